@@ -438,7 +438,7 @@ void SoakPlayer::PlayGame(GameScreen& game, Clock::time_point now) {
         // journey, sometimes an item put down and taken up again.
         const std::uint32_t pick = Draw(20);
         const bool started = pick < 10 && ((pick < 5 && StartErrand(Errand::Shop, *world, *area, now)) ||
-                             (pick < 8 && StartErrand(Errand::Travel, *world, *area, now)) ||
+                                           (pick < 8 && StartErrand(Errand::Travel, *world, *area, now)) ||
                                            StartErrand(Errand::Stash, *world, *area, now));
         if (started) {
             After(now, 300, 300);
@@ -452,7 +452,8 @@ bool SoakPlayer::WalkToTravelRegion(Area& area, std::int32_t regionId, const pla
     platform::Point centre{-1, -1};
     (void)LookAt(regionId, [&](const AreaObject& object) {
         const auto* region = dynamic_cast<const PolygonRegion*>(&object);
-        if (region != nullptr && region->type == RegionType::Travel && region->IsEnabled() && region->area == &area) {
+        if (region != nullptr && region->type == RegionType::Travel && region->IsEnabled() &&
+            region->area == &area) {
             centre = {(region->box.left + region->box.right) / 2, (region->box.top + region->box.bottom) / 2};
         }
     });

@@ -62,7 +62,8 @@ bool LeadsOverWorldMap(const PolygonRegion& region) {
 
 // Whether the slot control of the screen shows an item.
 bool ShowsItem(Screen& screen, std::uint32_t controlId) {
-    const auto* slot = FindLayoutControl<ItemSlotControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
+    const auto* slot =
+        FindLayoutControl<ItemSlotControl>(screen.GetPanelSet(), PanelledScreen::OwnPanelId, controlId);
     return slot != nullptr && !slot->GetShownIcon().IsEmpty();
 }
 
@@ -70,21 +71,22 @@ bool ShowsItem(Screen& screen, std::uint32_t controlId) {
 platform::Point StorePlacePoint(const StoreItemListControl& list, std::int32_t place) {
     const platform::Rect box = list.GetPlaceRect(place);
     const platform::Rect shown = list.GetScreenRect();
-    return {shown.left + (box.left + box.right) / 2 - list.x, shown.top + (box.top + box.bottom) / 2 - list.y};
+    return {shown.left + (box.left + box.right) / 2 - list.x,
+            shown.top + (box.top + box.bottom) / 2 - list.y};
 }
 
 }  // namespace
 
 const char* SoakPlayer::ErrandName(Errand errand) {
     switch (errand) {
-    case Errand::None:
-        return "none";
-    case Errand::Travel:
-        return "travel";
-    case Errand::Shop:
-        return "shop";
-    case Errand::Stash:
-        return "stash";
+        case Errand::None:
+            return "none";
+        case Errand::Travel:
+            return "travel";
+        case Errand::Shop:
+            return "shop";
+        case Errand::Stash:
+            return "stash";
     }
     return "?";
 }
@@ -141,17 +143,19 @@ bool SoakPlayer::StartErrand(Errand errand, World& world, Area& area, Clock::tim
     stashStepSince_ = now - std::chrono::milliseconds(SlotClickAgainMs);
     ownMember_ = ownMember;
     ++counts_.errands;
-    WriteDebugLogLine("soak: errand %s in %s (target %d)", ErrandName(errand), errandAreaName_.c_str(), target);
+    WriteDebugLogLine("soak: errand %s in %s (target %d)", ErrandName(errand), errandAreaName_.c_str(),
+                      target);
     return true;
 }
 
 void SoakPlayer::EndErrand() {
-    WriteDebugLogLine("soak: errand %s ends (buys %llu, sells %llu, puts %llu, takes %llu, area changes %llu)",
-                      ErrandName(errand_), static_cast<unsigned long long>(counts_.buys),
-                      static_cast<unsigned long long>(counts_.sells),
-                      static_cast<unsigned long long>(counts_.containerPuts),
-                      static_cast<unsigned long long>(counts_.containerTakes),
-                      static_cast<unsigned long long>(counts_.areaChanges));
+    WriteDebugLogLine(
+        "soak: errand %s ends (buys %llu, sells %llu, puts %llu, takes %llu, area changes %llu)",
+        ErrandName(errand_), static_cast<unsigned long long>(counts_.buys),
+        static_cast<unsigned long long>(counts_.sells),
+        static_cast<unsigned long long>(counts_.containerPuts),
+        static_cast<unsigned long long>(counts_.containerTakes),
+        static_cast<unsigned long long>(counts_.areaChanges));
     errand_ = Errand::None;
     errandTargetId_ = -1;
 }
@@ -161,80 +165,81 @@ bool SoakPlayer::PlayErrand(GameScreen& game, World& world, Area& area, const pl
     const std::int64_t spent = SinceMs(errandSince_, now);
     const bool leftArea = area.name.ToString() != errandAreaName_;
     switch (errand_) {
-    case Errand::None:
-        return false;
-    case Errand::Travel:
-        // Done once the party is elsewhere (the area change is counted as
-        // the game screen shows it).
-        if (leftArea || spent >= TravelErrandMs) {
-            EndErrand();
+        case Errand::None:
             return false;
-        }
-        if (now >= nextErrandClick_) {
-            // An order waiting for its target would take the click: a right
-            // click gives it up first.
-            if (world.clickMode.load() != static_cast<std::uint16_t>(ClickMode::Move)) {
-                Click((view.left + view.right) / 2, (view.top + view.bottom) / 2, 3);
-                ++counts_.cancels;
-                After(now, 300, 300);
-                return true;
-            }
-            if (!SelectOwnMember(game) || !WalkToTravelRegion(area, errandTargetId_, view)) {
+        case Errand::Travel:
+            // Done once the party is elsewhere (the area change is counted as
+            // the game screen shows it).
+            if (leftArea || spent >= TravelErrandMs) {
                 EndErrand();
                 return false;
             }
-            nextErrandClick_ = now + std::chrono::milliseconds(TravelClickAgainMs);
-        }
-        // The walk goes on: no other click takes the character away.
-        After(now, 500, 500);
-        return true;
-    case Errand::Shop: {
-        // Done once the store screen was played and left.
-        if (storeShown_ || leftArea || spent >= ShopErrandMs) {
-            EndErrand();
-            return false;
-        }
-        if (now >= nextErrandClick_) {
-            platform::Point feet{-1, -1};
-            bool seen = true;
-            const bool looked = LookAt(errandTargetId_, [&](const AreaObject& object) {
-                const auto* talker = dynamic_cast<const Creature*>(&object);
-                seen = talker != nullptr && talker->area == &area;
-                feet = seen ? talker->position : feet;
-            });
-            if (!looked) {
-                // Busy on the tick thread now: asked again at the next step.
-                After(now, 200, 200);
-                return true;
+            if (now >= nextErrandClick_) {
+                // An order waiting for its target would take the click: a right
+                // click gives it up first.
+                if (world.clickMode.load() != static_cast<std::uint16_t>(ClickMode::Move)) {
+                    Click((view.left + view.right) / 2, (view.top + view.bottom) / 2, 3);
+                    ++counts_.cancels;
+                    After(now, 300, 300);
+                    return true;
+                }
+                if (!SelectOwnMember(game) || !WalkToTravelRegion(area, errandTargetId_, view)) {
+                    EndErrand();
+                    return false;
+                }
+                nextErrandClick_ = now + std::chrono::milliseconds(TravelClickAgainMs);
             }
-            if (!seen || !SelectOwnMember(game)) {
+            // The walk goes on: no other click takes the character away.
+            After(now, 500, 500);
+            return true;
+        case Errand::Shop: {
+            // Done once the store screen was played and left.
+            if (storeShown_ || leftArea || spent >= ShopErrandMs) {
                 EndErrand();
                 return false;
             }
-            ClickOrScrollToward(area, {feet.x, feet.y - BodyAboveFeet}, view);
-            nextErrandClick_ = now + std::chrono::milliseconds(TalkClickAgainMs);
+            if (now >= nextErrandClick_) {
+                platform::Point feet{-1, -1};
+                bool seen = true;
+                const bool looked = LookAt(errandTargetId_, [&](const AreaObject& object) {
+                    const auto* talker = dynamic_cast<const Creature*>(&object);
+                    seen = talker != nullptr && talker->area == &area;
+                    feet = seen ? talker->position : feet;
+                });
+                if (!looked) {
+                    // Busy on the tick thread now: asked again at the next step.
+                    After(now, 200, 200);
+                    return true;
+                }
+                if (!seen || !SelectOwnMember(game)) {
+                    EndErrand();
+                    return false;
+                }
+                ClickOrScrollToward(area, {feet.x, feet.y - BodyAboveFeet}, view);
+                nextErrandClick_ = now + std::chrono::milliseconds(TalkClickAgainMs);
+            }
+            After(now, 500, 500);
+            return true;
         }
-        After(now, 500, 500);
-        return true;
-    }
-    case Errand::Stash: {
-        if (stashStep_ == StashStep::Leave || spent >= StashErrandMs) {
-            EndErrand();
-            return false;
-        }
-        if (now >= nextErrandClick_) {
-            UiPanel* bar = game.GetPanelSet().FindPanel(GameScreen::ScreenBarPanelId);
-            UiControl* button = bar != nullptr && bar->visible != 0 ? bar->FindControl(InventoryBarControlId) : nullptr;
-            if (button == nullptr || !SelectOwnMember(game)) {
+        case Errand::Stash: {
+            if (stashStep_ == StashStep::Leave || spent >= StashErrandMs) {
                 EndErrand();
                 return false;
             }
-            ClickRect(button->GetScreenRect());
-            nextErrandClick_ = now + std::chrono::milliseconds(OpenInventoryAgainMs);
+            if (now >= nextErrandClick_) {
+                UiPanel* bar = game.GetPanelSet().FindPanel(GameScreen::ScreenBarPanelId);
+                UiControl* button =
+                    bar != nullptr && bar->visible != 0 ? bar->FindControl(InventoryBarControlId) : nullptr;
+                if (button == nullptr || !SelectOwnMember(game)) {
+                    EndErrand();
+                    return false;
+                }
+                ClickRect(button->GetScreenRect());
+                nextErrandClick_ = now + std::chrono::milliseconds(OpenInventoryAgainMs);
+            }
+            After(now, 500, 500);
+            return true;
         }
-        After(now, 500, 500);
-        return true;
-    }
     }
     return false;
 }
@@ -266,9 +271,10 @@ void SoakPlayer::PlayInventory(InventoryScreen& inventory, Clock::time_point now
         }
     } note{inventory, stashStep_, stashClicks_, stepBefore};
     const auto clickSlot = [&](std::uint32_t controlId) {
-        UiControl* slot = inventory.GetPanelSet().FindPanel(PanelledScreen::OwnPanelId) != nullptr
-                              ? inventory.GetPanelSet().FindPanel(PanelledScreen::OwnPanelId)->FindControl(controlId)
-                              : nullptr;
+        UiControl* slot =
+            inventory.GetPanelSet().FindPanel(PanelledScreen::OwnPanelId) != nullptr
+                ? inventory.GetPanelSet().FindPanel(PanelledScreen::OwnPanelId)->FindControl(controlId)
+                : nullptr;
         if (slot == nullptr) {
             stashStep_ = StashStep::Leave;
             return;
@@ -287,107 +293,108 @@ void SoakPlayer::PlayInventory(InventoryScreen& inventory, Clock::time_point now
         return InventoryScreen::FirstGroundSlotControl + static_cast<std::uint32_t>(place);
     };
     switch (stashStep_) {
-    case StashStep::PickUp: {
-        if (carrying) {
-            stashStep_ = StashStep::PutDown;
-            stashStepSince_ = now - std::chrono::milliseconds(SlotClickAgainMs);
-            break;
-        }
-        if (!mayClick) {
-            break;
-        }
-        // An item of the pack, else any the character has.
-        std::vector<std::uint32_t> pack;
-        std::vector<std::uint32_t> worn;
-        for (std::uint32_t slot = 0; slot < static_cast<std::uint32_t>(InventoryScreen::MemberSlotCount); ++slot) {
-            if (ShowsItem(inventory, memberSlot(slot))) {
-                const bool inPack = slot >= static_cast<std::uint32_t>(InventoryScreen::FirstPackSlot) &&
-                                    slot <= static_cast<std::uint32_t>(InventoryScreen::LastPackSlot);
-                (inPack ? pack : worn).push_back(slot);
+        case StashStep::PickUp: {
+            if (carrying) {
+                stashStep_ = StashStep::PutDown;
+                stashStepSince_ = now - std::chrono::milliseconds(SlotClickAgainMs);
+                break;
             }
-        }
-        const std::vector<std::uint32_t>& from = pack.empty() ? worn : pack;
-        if (from.empty()) {
-            stashStep_ = StashStep::TakeUp;
-            break;
-        }
-        stashSlot_ = from[Draw(static_cast<std::uint32_t>(from.size()))];
-        clickSlot(memberSlot(stashSlot_));
-        break;
-    }
-    case StashStep::PutDown: {
-        if (!carrying) {
-            // The click on the ground row took it.
-            ++counts_.containerPuts;
-            stashStep_ = StashStep::TakeUp;
-            stashStepSince_ = now - std::chrono::milliseconds(SlotClickAgainMs);
-            break;
-        }
-        if (!mayClick) {
-            break;
-        }
-        std::int32_t empty = -1;
-        for (std::int32_t place = 0; place < InventoryScreen::GroundSlotCount && empty < 0; ++place) {
-            empty = ShowsItem(inventory, groundSlot(place)) ? -1 : place;
-        }
-        if (empty < 0) {
-            // A full row: the item goes back where it came from.
-            stashStep_ = StashStep::PutAway;
-            break;
-        }
-        clickSlot(groundSlot(empty));
-        break;
-    }
-    case StashStep::TakeUp: {
-        if (carrying) {
-            ++counts_.containerTakes;
-            stashStep_ = StashStep::PutAway;
-            stashStepSince_ = now - std::chrono::milliseconds(SlotClickAgainMs);
-            break;
-        }
-        if (!mayClick) {
-            break;
-        }
-        std::vector<std::int32_t> lying;
-        for (std::int32_t place = 0; place < InventoryScreen::GroundSlotCount; ++place) {
-            if (ShowsItem(inventory, groundSlot(place))) {
-                lying.push_back(place);
+            if (!mayClick) {
+                break;
             }
-        }
-        if (lying.empty()) {
-            stashStep_ = StashStep::Leave;
-            break;
-        }
-        clickSlot(groundSlot(lying[Draw(static_cast<std::uint32_t>(lying.size()))]));
-        break;
-    }
-    case StashStep::PutAway: {
-        if (!carrying) {
-            stashStep_ = StashStep::Leave;
-            break;
-        }
-        if (!mayClick) {
-            break;
-        }
-        // Back where the item came from, else into a free slot of the pack.
-        std::uint32_t to = stashSlot_;
-        if (ShowsItem(inventory, memberSlot(to))) {
-            for (std::uint32_t slot = static_cast<std::uint32_t>(InventoryScreen::FirstPackSlot);
-                 slot <= static_cast<std::uint32_t>(InventoryScreen::LastPackSlot); ++slot) {
-                if (!ShowsItem(inventory, memberSlot(slot))) {
-                    to = slot;
-                    break;
+            // An item of the pack, else any the character has.
+            std::vector<std::uint32_t> pack;
+            std::vector<std::uint32_t> worn;
+            for (std::uint32_t slot = 0; slot < static_cast<std::uint32_t>(InventoryScreen::MemberSlotCount);
+                 ++slot) {
+                if (ShowsItem(inventory, memberSlot(slot))) {
+                    const bool inPack = slot >= static_cast<std::uint32_t>(InventoryScreen::FirstPackSlot) &&
+                                        slot <= static_cast<std::uint32_t>(InventoryScreen::LastPackSlot);
+                    (inPack ? pack : worn).push_back(slot);
                 }
             }
+            const std::vector<std::uint32_t>& from = pack.empty() ? worn : pack;
+            if (from.empty()) {
+                stashStep_ = StashStep::TakeUp;
+                break;
+            }
+            stashSlot_ = from[Draw(static_cast<std::uint32_t>(from.size()))];
+            clickSlot(memberSlot(stashSlot_));
+            break;
         }
-        clickSlot(memberSlot(to));
-        break;
-    }
-    case StashStep::Leave:
-        // The screen puts a carried item back itself as it closes.
-        (void)PressOwnButton(inventory, PanelledScreen::BackControlId);
-        After(now, 1000, 1000);
-        return;
+        case StashStep::PutDown: {
+            if (!carrying) {
+                // The click on the ground row took it.
+                ++counts_.containerPuts;
+                stashStep_ = StashStep::TakeUp;
+                stashStepSince_ = now - std::chrono::milliseconds(SlotClickAgainMs);
+                break;
+            }
+            if (!mayClick) {
+                break;
+            }
+            std::int32_t empty = -1;
+            for (std::int32_t place = 0; place < InventoryScreen::GroundSlotCount && empty < 0; ++place) {
+                empty = ShowsItem(inventory, groundSlot(place)) ? -1 : place;
+            }
+            if (empty < 0) {
+                // A full row: the item goes back where it came from.
+                stashStep_ = StashStep::PutAway;
+                break;
+            }
+            clickSlot(groundSlot(empty));
+            break;
+        }
+        case StashStep::TakeUp: {
+            if (carrying) {
+                ++counts_.containerTakes;
+                stashStep_ = StashStep::PutAway;
+                stashStepSince_ = now - std::chrono::milliseconds(SlotClickAgainMs);
+                break;
+            }
+            if (!mayClick) {
+                break;
+            }
+            std::vector<std::int32_t> lying;
+            for (std::int32_t place = 0; place < InventoryScreen::GroundSlotCount; ++place) {
+                if (ShowsItem(inventory, groundSlot(place))) {
+                    lying.push_back(place);
+                }
+            }
+            if (lying.empty()) {
+                stashStep_ = StashStep::Leave;
+                break;
+            }
+            clickSlot(groundSlot(lying[Draw(static_cast<std::uint32_t>(lying.size()))]));
+            break;
+        }
+        case StashStep::PutAway: {
+            if (!carrying) {
+                stashStep_ = StashStep::Leave;
+                break;
+            }
+            if (!mayClick) {
+                break;
+            }
+            // Back where the item came from, else into a free slot of the pack.
+            std::uint32_t to = stashSlot_;
+            if (ShowsItem(inventory, memberSlot(to))) {
+                for (std::uint32_t slot = static_cast<std::uint32_t>(InventoryScreen::FirstPackSlot);
+                     slot <= static_cast<std::uint32_t>(InventoryScreen::LastPackSlot); ++slot) {
+                    if (!ShowsItem(inventory, memberSlot(slot))) {
+                        to = slot;
+                        break;
+                    }
+                }
+            }
+            clickSlot(memberSlot(to));
+            break;
+        }
+        case StashStep::Leave:
+            // The screen puts a carried item back itself as it closes.
+            (void)PressOwnButton(inventory, PanelledScreen::BackControlId);
+            After(now, 1000, 1000);
+            return;
     }
     After(now, 400, 700);
 }
@@ -403,7 +410,8 @@ void SoakPlayer::PlayStore(StoreScreen& store, Clock::time_point now) {
     if (storeClickPending_) {
         // A purchase takes a unit from the stock, a sale adds one.
         const std::uint64_t units = StockUnits(store, storeItem_);
-        const bool done = storeStep_ == StoreStep::Buy ? units < storeUnitsBefore_ : units > storeUnitsBefore_;
+        const bool done =
+            storeStep_ == StoreStep::Buy ? units < storeUnitsBefore_ : units > storeUnitsBefore_;
         if (done) {
             if (storeStep_ == StoreStep::Buy) {
                 ++counts_.buys;
@@ -426,7 +434,8 @@ void SoakPlayer::PlayStore(StoreScreen& store, Clock::time_point now) {
     }
     const auto clickLine = [&](std::uint32_t listId, const std::vector<StoreScreen::ShownLine>& lines,
                                bool cheapest, const ResourceName& preferred) {
-        auto* list = FindLayoutControl<StoreItemListControl>(store.GetPanelSet(), PanelledScreen::OwnPanelId, listId);
+        auto* list =
+            FindLayoutControl<StoreItemListControl>(store.GetPanelSet(), PanelledScreen::OwnPanelId, listId);
         if (list == nullptr) {
             return false;
         }
@@ -461,27 +470,27 @@ void SoakPlayer::PlayStore(StoreScreen& store, Clock::time_point now) {
         return true;
     };
     switch (storeStep_) {
-    case StoreStep::Buy:
-        if (!clickLine(StoreScreen::FirstStockListId, store.GetStockLines(StoreScreen::StoreSide::First), true,
-                       ResourceName())) {
-            storeStep_ = StoreStep::Sell;
+        case StoreStep::Buy:
+            if (!clickLine(StoreScreen::FirstStockListId, store.GetStockLines(StoreScreen::StoreSide::First),
+                           true, ResourceName())) {
+                storeStep_ = StoreStep::Sell;
+            }
+            break;
+        case StoreStep::Sell: {
+            const ResourceName bought = storeItem_;
+            if (!clickLine(StoreScreen::FirstOfferListId, store.GetOfferLines(StoreScreen::StoreSide::First),
+                           false, bought)) {
+                storeStep_ = StoreStep::Leave;
+            }
+            break;
         }
-        break;
-    case StoreStep::Sell: {
-        const ResourceName bought = storeItem_;
-        if (!clickLine(StoreScreen::FirstOfferListId, store.GetOfferLines(StoreScreen::StoreSide::First), false,
-                       bought)) {
-            storeStep_ = StoreStep::Leave;
-        }
-        break;
-    }
-    case StoreStep::Leave:
-        if (!PressOwnButton(store, PanelledScreen::BackControlId)) {
-            Key(VirtualKey::Escape);
-        }
-        ++counts_.escapes;
-        After(now, 1000, 1000);
-        return;
+        case StoreStep::Leave:
+            if (!PressOwnButton(store, PanelledScreen::BackControlId)) {
+                Key(VirtualKey::Escape);
+            }
+            ++counts_.escapes;
+            After(now, 1000, 1000);
+            return;
     }
     After(now, 500, 900);
 }
@@ -503,8 +512,9 @@ std::int32_t SoakPlayer::FindOwnMember(World& world) const {
 bool SoakPlayer::SelectOwnMember(GameScreen& game) {
     const std::int32_t order = ownMember_;
     UiPanel* portraits = game.GetPanelSet().FindPanel(GameScreen::PartySlotPanelId);
-    UiControl* portrait =
-        order >= 0 && portraits != nullptr ? portraits->FindControl(static_cast<std::uint32_t>(order)) : nullptr;
+    UiControl* portrait = order >= 0 && portraits != nullptr
+                              ? portraits->FindControl(static_cast<std::uint32_t>(order))
+                              : nullptr;
     if (portrait == nullptr) {
         return false;
     }
@@ -535,7 +545,8 @@ bool SoakPlayer::LookAt(std::int32_t id, const std::function<void(const AreaObje
     }
     AreaObject* object = nullptr;
     for (int attempt = 0; attempt < BriefReadTries; ++attempt) {
-        const ObjectTableResult result = table->GetForRead(id, ThreadClass::Draw, &object, BriefReadTimeoutMs);
+        const ObjectTableResult result =
+            table->GetForRead(id, ThreadClass::Draw, &object, BriefReadTimeoutMs);
         if (result == ObjectTableResult::Ok) {
             if (object != nullptr) {
                 look(*object);

@@ -652,7 +652,8 @@ TEST_F(SavedGamesTest, APartyInsideAnAreaBesideTheMasterOneLoadsBackStandingInIt
             EXPECT_EQ(member->area->name.ToString(), c.memberArea);
         }
         ASSERT_NE(world.GetCurrentArea(), nullptr);
-        EXPECT_EQ(world.GetCurrentArea()->name.ToString(), c.memberArea) << "the party's area is the current one";
+        EXPECT_EQ(world.GetCurrentArea()->name.ToString(), c.memberArea)
+            << "the party's area is the current one";
         world.ClearGame(0, 0);
         fs::remove_all(root / "save");
     }
