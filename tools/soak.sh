@@ -22,9 +22,14 @@
 #   SOAK_SETTLE_SECONDS=60 how long a quiet point waits for the peers to agree
 #   SOAK_GROWTH_PERCENT=10, SOAK_GROWTH_MIB=8  memory: a process fails when the mean
 #                          resident size of the last third of its samples (after the
-#                          first minute) passes that of the first third by both
+#                          first minute) passes that of the first third by both, and
+#                          that of the middle samples by half of both
 #   SOAK_OUT               the folder of the run's files (default BUILD_DIR/soak)
 #   SOAK_DATA              the data folder (default BUILD_DIR/sample-data)
+#   SOAK_EXPECT="buys sells container_puts container_takes area_changes"
+#                          the kinds of play that must have happened (on any peer,
+#                          summed over every run of every process) in a run of at
+#                          least SOAK_EXPECT_AFTER_SECONDS=300; "" for none
 set -u
 
 BUILD=${1:-build/default}
@@ -45,6 +50,8 @@ GROWTH_PERCENT=${SOAK_GROWTH_PERCENT:-10}
 GROWTH_MIB=${SOAK_GROWTH_MIB:-8}
 SAMPLE_SECONDS=10
 WARMUP_SECONDS=60
+EXPECT=${SOAK_EXPECT-buys sells container_puts container_takes area_changes}
+EXPECT_AFTER_SECONDS=${SOAK_EXPECT_AFTER_SECONDS:-300}
 NAMES=(host alda brom)
 PLAYERS=${#NAMES[@]}
 
@@ -176,11 +183,18 @@ all_in_game() {
 
 QUIET_POINTS=0
 QUIET_AGREED=0
+# The peers' reports (not the kept quiet-N ones).
+remove_reports() {
+    local name
+    for name in "${NAMES[@]}"; do
+        rm -f "$OUT/$name.report"
+    done
+}
 # Asks every peer to keep quiet and waits until their reports agree.
 quiet_point() {
     local why=$1
     QUIET_POINTS=$(( QUIET_POINTS + 1 ))
-    rm -f "$OUT"/*.report
+    remove_reports
     touch "$OUT/quiet"
     local start=$(now) agreed=0 name difference=""
     while [[ $(( $(now) - start )) -lt $SETTLE_SECONDS ]]; do
@@ -213,7 +227,9 @@ quiet_point() {
     else
         local saved="$OUT/quiet-$QUIET_POINTS"
         mkdir -p "$saved"
-        cp "$OUT"/*.report "$saved/" 2>/dev/null
+        for name in "${NAMES[@]}"; do
+            cp "$OUT/$name.report" "$saved/" 2>/dev/null
+        done
         if [[ -n "$difference" ]]; then
             fail "quiet point $QUIET_POINTS ($why): the peers disagree after $SETTLE_SECONDS s (reports in $saved)"$'\n'"$difference"
         else
@@ -221,7 +237,7 @@ quiet_point() {
         fi
     fi
     rm -f "$OUT/quiet"
-    rm -f "$OUT"/*.report
+    remove_reports
 }
 
 on_interrupt() {
@@ -250,7 +266,10 @@ while [[ $(now) -lt $end ]]; do
     check_alive
     if [[ $(now) -ge $next_sample ]]; then
         sample_memory
-        next_sample=$(( next_sample + SAMPLE_SECONDS ))
+        # After a long quiet point the next sample is a period away, not
+        # caught up second by second (a burst of samples would weigh the
+        # last third).
+        next_sample=$(( $(now) + SAMPLE_SECONDS ))
     fi
     if [[ $REJOIN_SECONDS -gt 0 && $(now) -ge $next_rejoin && $(( end - $(now) )) -gt 60 ]]; then
         name=${NAMES[$rejoiner]}
@@ -325,16 +344,42 @@ for figures in "$OUT"/*.run*.figures; do
         "$(figure "$figures" net.datagrams_delayed_by_faults)"
 done
 echo
-printf '%-10s | %s\n' "process" "play: walks selections orders cancels chats scrolls travels replies escapes area-changes joins; last screen"
+printf '%-10s | %s\n' "process" "play: walks selections orders cancels chats scrolls travels replies escapes joins; last screen"
 for figures in "$OUT"/*.run*.figures; do
     [[ -f "$figures" ]] || continue
     run=$(basename "$figures" .figures)
     printf '%-10s |' "$run"
-    for key in walks selections orders cancels chats scrolls travels replies escapes area_changes joins screen; do
+    for key in walks selections orders cancels chats scrolls travels replies escapes joins screen; do
         printf ' %s' "$(figure "$figures" play.$key)"
     done
     printf '\n'
 done
+echo
+ERRAND_KINDS=(errands buys sells container_puts container_takes area_changes)
+printf '%-10s | %s\n' "process" "errands: started, buys sells (store), puts takes (ground row), area changes"
+declare -A KIND_TOTAL
+for figures in "$OUT"/*.run*.figures; do
+    [[ -f "$figures" ]] || continue
+    run=$(basename "$figures" .figures)
+    printf '%-10s |' "$run"
+    for key in "${ERRAND_KINDS[@]}"; do
+        value=$(figure "$figures" play.$key)
+        printf ' %s' "${value:--}"
+        KIND_TOTAL[$key]=$(( ${KIND_TOTAL[$key]:-0} + ${value:-0} ))
+    done
+    printf '\n'
+done
+printf '%-10s |' "all"
+for key in "${ERRAND_KINDS[@]}"; do
+    printf ' %s' "${KIND_TOTAL[$key]:-0}"
+done
+printf '\n'
+# A run long enough to reach every kind of play fails on one never seen.
+if [[ $DURATION -ge $EXPECT_AFTER_SECONDS ]]; then
+    for key in $EXPECT; do
+        [[ ${KIND_TOTAL[$key]:-0} -gt 0 ]] || fail "no peer's play reached $key in ${DURATION} s"
+    done
+fi
 
 # ---- Memory ----------------------------------------------------------------
 echo
@@ -351,12 +396,16 @@ for rss in "$OUT"/*.run*.rss; do
             for (i = 1; i <= NR; ++i) if (t[i] >= warm) { n++; w[n] = v[i] }
             trend = "-"; verdict = "too short to judge"
             if (n >= 6) {
-                third = int(n / 3); a = 0; b = 0
+                third = int(n / 3); a = 0; m = 0; b = 0
                 for (i = 1; i <= third; ++i) a += w[i]
+                for (i = third + 1; i <= n - third; ++i) m += w[i]
                 for (i = n - third + 1; i <= n; ++i) b += w[i]
-                a /= third; b /= third
+                a /= third; m /= n - 2 * third; b /= third
                 trend = sprintf("%+.0f", b - a)
-                grows = (b - a > a * percent / 100) && (b - a > mib * 1024)
+                # Growing still at the end: a step (an area loaded and kept
+                # as the party goes in) that then stays flat is no leak.
+                grows = (b - a > a * percent / 100) && (b - a > mib * 1024) && \
+                        (b - m > m * percent / 200) && (b - m > mib * 512)
                 verdict = grows ? "GROWS" : "flat"
             }
             printf "%7d %9d %9d %9d %9s  %s\n", NR, first, last, max, trend, verdict

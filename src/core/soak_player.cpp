@@ -22,10 +22,12 @@
 #include "screens/character_creation_screen.h"
 #include "screens/game_screen.h"
 #include "screens/host_join_screen.h"
+#include "screens/inventory_screen.h"
 #include "screens/main_menu_screen.h"
 #include "screens/numbered_screens.h"
 #include "screens/panelled_screen.h"
 #include "screens/party_arrangement_screen.h"
+#include "screens/store_screen.h"
 #include "ui/button_control.h"
 #include "ui/key_tables.h"
 #include "ui/panel_layout.h"
@@ -46,6 +48,9 @@ constexpr std::int64_t LongFrameMs = 1000;
 // The keys that clear a typed field: more than its longest text.
 constexpr std::size_t NameClearKeys = 36;
 constexpr std::size_t PortClearKeys = 8;
+// The reply the play never takes: the sample's job, after which its store
+// keeper no longer offers her wares.
+constexpr const char* AvoidedReplyWords = "We'll do it.";
 
 std::int64_t ElapsedMs(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(to - from).count();
@@ -207,6 +212,9 @@ void SoakPlayer::Decide(Clock::time_point now) {
         typed_ = false;
         characterPicked_ = false;
         std::fill(std::begin(playerPresses_), std::end(playerPresses_), 0);
+        storeStep_ = StoreStep::Buy;
+        storeClickPending_ = false;
+        storeTries_ = 0;
         // A new screen draws its first frames before it is clicked.
         After(now, 300, 300);
         return;
@@ -237,6 +245,15 @@ void SoakPlayer::Decide(Clock::time_point now) {
     }
     if (active == application_.gameScreen.get()) {
         PlayGame(*application_.gameScreen, now);
+        return;
+    }
+    if (StoreScreen* store = FindStoreScreen(); store != nullptr && active == store) {
+        PlayStore(*store, now);
+        return;
+    }
+    if (auto* inventory = GetNumberedScreen<InventoryScreen>(application_);
+        inventory != nullptr && active == inventory && errand_ == Errand::Stash) {
+        PlayInventory(*inventory, now);
         return;
     }
     LeaveOtherScreen(now);
@@ -370,6 +387,11 @@ void SoakPlayer::PlayGame(GameScreen& game, Clock::time_point now) {
     // The play runs under the frame's lock, the game screen's drawing lock,
     // which every change of the viewport takes too.
     const platform::Rect view = game.GetViewport();
+    if (Area* area = world->GetCurrentArea(); errand_ != Errand::None && area != nullptr) {
+        if (PlayErrand(game, *world, *area, view, now)) {
+            return;
+        }
+    }
     const std::int32_t width = view.right - view.left;
     const std::int32_t height = view.bottom - view.top;
     const std::uint32_t roll = Draw(100);
@@ -412,37 +434,42 @@ void SoakPlayer::PlayGame(GameScreen& game, Clock::time_point now) {
         }
         ++counts_.scrolls;
     } else if (Area* area = world->GetCurrentArea(); area != nullptr) {
-        WalkToTravelRegion(*area, view);
+        // An errand: most often a shop where a store keeper stands, else a
+        // journey, sometimes an item put down and taken up again.
+        const std::uint32_t pick = Draw(20);
+        const bool started = pick < 10 && ((pick < 5 && StartErrand(Errand::Shop, *world, *area, now)) ||
+                                           (pick < 8 && StartErrand(Errand::Travel, *world, *area, now)) ||
+                                           StartErrand(Errand::Stash, *world, *area, now));
+        if (started) {
+            After(now, 300, 300);
+            return;
+        }
     }
     After(now, 300, 1200);
 }
 
-void SoakPlayer::WalkToTravelRegion(Area& area, const platform::Rect& view) {
-    // The frame holds the game screen's drawing lock; the area's lists come
-    // next in the lock order, then the objects.
-    std::vector<std::int32_t> regionIds;
-    {
-        const platform::ScopedLock lists(area.objectListLock, platform::WaitForever);
-        regionIds = area.travelRegionIds;
-    }
-    if (regionIds.empty()) {
-        return;
-    }
+bool SoakPlayer::WalkToTravelRegion(Area& area, std::int32_t regionId, const platform::Rect& view) {
     platform::Point centre{-1, -1};
-    {
-        const ObjectReadAccess access(regionIds[Draw(static_cast<std::uint32_t>(regionIds.size()))],
-                                      ThreadClass::Draw);
-        const auto* region = access.Ok() ? dynamic_cast<const PolygonRegion*>(access.Object()) : nullptr;
-        if (region == nullptr || region->type != RegionType::Travel || !region->IsEnabled()) {
-            return;
+    (void)LookAt(regionId, [&](const AreaObject& object) {
+        const auto* region = dynamic_cast<const PolygonRegion*>(&object);
+        if (region != nullptr && region->type == RegionType::Travel && region->IsEnabled() &&
+            region->area == &area) {
+            centre = {(region->box.left + region->box.right) / 2, (region->box.top + region->box.bottom) / 2};
         }
-        centre = {(region->box.left + region->box.right) / 2, (region->box.top + region->box.bottom) / 2};
+    });
+    if (centre.x < 0) {
+        return false;
     }
-    const platform::Point onScreen = area.view.WorldToScreen(centre.x, centre.y);
+    ClickOrScrollToward(area, centre, view);
+    ++counts_.travels;
+    return true;
+}
+
+void SoakPlayer::ClickOrScrollToward(Area& area, const platform::Point& point, const platform::Rect& view) {
+    const platform::Point onScreen = area.view.WorldToScreen(point.x, point.y);
     if (onScreen.x >= view.left + 2 && onScreen.x < view.right - 2 && onScreen.y >= view.top + 2 &&
         onScreen.y < view.bottom - 2) {
         Click(onScreen.x, onScreen.y);
-        ++counts_.travels;
         return;
     }
     // Out of sight: the view scrolls toward it first, as a player's would.
@@ -451,8 +478,8 @@ void SoakPlayer::WalkToTravelRegion(Area& area, const platform::Rect& view) {
     if (middle.x < 0) {
         return;
     }
-    const std::int32_t dx = centre.x - middle.x;
-    const std::int32_t dy = centre.y - middle.y;
+    const std::int32_t dx = point.x - middle.x;
+    const std::int32_t dy = point.y - middle.y;
     const std::int32_t arrow = std::abs(dx) >= std::abs(dy) ? (dx < 0 ? VirtualKey::Left : VirtualKey::Right)
                                                             : (dy < 0 ? VirtualKey::Up : VirtualKey::Down);
     for (int press = 0; press < 3; ++press) {
@@ -466,11 +493,16 @@ void SoakPlayer::AnswerConversation(GameScreen& game, Clock::time_point now) {
         inConversation_ = true;
         conversationSince_ = now;
     }
+    // On its way to a store the play takes the first reply (the sample's
+    // way to its wares); else any but the one that takes the job.
     std::vector<std::int32_t> replies;
     for (const GameScreen::MessageLine& line : game.GetMessageLines()) {
-        if (line.selectable && !line.chosen) {
+        if (line.selectable && !line.chosen && line.text.find(AvoidedReplyWords) == std::string::npos) {
             replies.push_back(line.id);
         }
+    }
+    if (errand_ == Errand::Shop && replies.size() > 1) {
+        replies.resize(1);
     }
     std::vector<std::pair<std::int32_t, std::int32_t>> points;
     for (const TextAreaControl* area : {game.GetDialogueTextArea(), game.GetMessageTextArea()}) {
@@ -727,6 +759,11 @@ std::string SoakPlayer::DescribeFigures() {
     out << "play.escapes " << counts_.escapes << "\n";
     out << "play.travels " << counts_.travels << "\n";
     out << "play.area_changes " << counts_.areaChanges << "\n";
+    out << "play.errands " << counts_.errands << "\n";
+    out << "play.buys " << counts_.buys << "\n";
+    out << "play.sells " << counts_.sells << "\n";
+    out << "play.container_puts " << counts_.containerPuts << "\n";
+    out << "play.container_takes " << counts_.containerTakes << "\n";
     out << "play.joins " << counts_.joins << "\n";
     out << "play.quiet_points " << counts_.quietPoints << "\n";
     out << "play.reports " << counts_.reports << "\n";

@@ -7,9 +7,16 @@
 // (again, after a restart, into the running game). In the game it walks to
 // random points of the view, selects members at their portraits, presses
 // the action bar's buttons, cancels with the right button, types chat
-// lines, scrolls the view, walks into a travel region (to another area and,
-// from there, back) and answers a conversation with one of its replies; a
-// screen it came to by a click it leaves with Escape.
+// lines, scrolls the view and answers a conversation with one of its
+// replies; a screen it came to by a click it leaves with Escape. Now and
+// then it sets out on an errand of several steps, and plays it out before
+// it plays at random again: it walks its own character into a travel
+// region until the party is in another area (and, from there, back), talks
+// to a store keeper and shops (a store screen that shows on any peer is
+// played: a purchase and a sale), or opens its character's inventory, puts
+// an item down on the ground row and takes one up again. Conversations
+// never take the sample's job: once it is taken, Marta's store is out of
+// reach for the rest of the game.
 //
 // It writes into its folder:
 // - NAME.figures every FiguresIntervalMs and when the run ends: the world
@@ -32,6 +39,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -40,6 +48,7 @@
 
 #include "core/command_line.h"
 #include "core/duration_histogram.h"
+#include "engine/resource_name.h"
 #include "platform/net_faults.h"
 #include "platform/rect.h"
 #include "platform/window_events.h"
@@ -47,10 +56,14 @@
 namespace wf {
 
 class Application;
+class AreaObject;
 class Area;
 class Screen;
 class GameScreen;
+class InventoryScreen;
+class StoreScreen;
 class TextAreaControl;
+class World;
 
 class SoakPlayer {
 public:
@@ -91,6 +104,13 @@ public:
         std::uint64_t escapes = 0;
         std::uint64_t travels = 0;
         std::uint64_t areaChanges = 0;
+        // Seen done: a unit taken from a store's stock, one added to it; an
+        // item put down on the ground row, one taken up from it.
+        std::uint64_t buys = 0;
+        std::uint64_t sells = 0;
+        std::uint64_t containerPuts = 0;
+        std::uint64_t containerTakes = 0;
+        std::uint64_t errands = 0;
         std::uint64_t joins = 0;
         std::uint64_t quietPoints = 0;
         std::uint64_t reports = 0;
@@ -107,10 +127,41 @@ private:
     void PlayArrangement(Clock::time_point now);
     void PlayCharacterCreation(Clock::time_point now);
     void PlayGame(GameScreen& game, Clock::time_point now);
-    // A click on a travel region of the area in the view, or scrolls toward
-    // one out of sight.
-    void WalkToTravelRegion(Area& area, const platform::Rect& view);
+    // A click on the travel region in the view, or scrolls toward it when
+    // it is out of sight; false when it is no travel region there.
+    bool WalkToTravelRegion(Area& area, std::int32_t regionId, const platform::Rect& view);
+    // A click on the world point when the view shows it, else scrolls
+    // toward it.
+    void ClickOrScrollToward(Area& area, const platform::Point& point, const platform::Rect& view);
     void AnswerConversation(GameScreen& game, Clock::time_point now);
+
+    // ---- Errands (soak_player_errands.cpp).
+    enum class Errand : std::uint8_t { None, Travel, Shop, Stash };
+    enum class StashStep : std::uint8_t { PickUp, PutDown, TakeUp, PutAway, Leave };
+    enum class StoreStep : std::uint8_t { Buy, Sell, Leave };
+    // Starts an errand that the area allows; false when none fits.
+    bool StartErrand(Errand errand, World& world, Area& area, Clock::time_point now);
+    void EndErrand();
+    [[nodiscard]] static const char* ErrandName(Errand errand);
+    // The errand's step in the game screen; false when it has ended.
+    bool PlayErrand(GameScreen& game, World& world, Area& area, const platform::Rect& view,
+                    Clock::time_point now);
+    void PlayStore(StoreScreen& store, Clock::time_point now);
+    void PlayInventory(InventoryScreen& inventory, Clock::time_point now);
+    // The party order of the character this peer controls (-1: none).
+    [[nodiscard]] std::int32_t FindOwnMember(World& world) const;
+    // Selects the errand's character alone at its portrait; false when it
+    // has none.
+    bool SelectOwnMember(GameScreen& game);
+    // A creature outside the party that talks (a dialogue of its own).
+    [[nodiscard]] static std::int32_t FindTalker(World& world, Area& area);
+    // Looks at the object as drawing does (this runs under the frame's
+    // lock): a read that waits briefly, since the tick thread may hold the
+    // object for writing while it waits for that lock; false when the
+    // object could not be had now.
+    static bool LookAt(std::int32_t id, const std::function<void(const AreaObject&)>& look);
+    // The units of the item in the store's stock, as the screen shows them.
+    [[nodiscard]] static std::uint64_t StockUnits(const StoreScreen& store, const ResourceName& item);
     void LeaveOtherScreen(Clock::time_point now);
 
     // The input, queued for this frame.
@@ -153,6 +204,28 @@ private:
     std::uint32_t chatNumber_ = 0;
     Clock::time_point conversationSince_{};
     bool inConversation_ = false;
+
+    // The errand under way.
+    Errand errand_ = Errand::None;
+    Clock::time_point errandSince_{};
+    Clock::time_point nextErrandClick_{};
+    std::string errandAreaName_;
+    std::int32_t errandTargetId_ = -1;
+    bool storeShown_ = false;
+    StashStep stashStep_ = StashStep::PickUp;
+    int stashClicks_ = 0;
+    Clock::time_point stashStepSince_{};
+    std::uint32_t stashSlot_ = 0;
+    std::int32_t ownMember_ = -1;
+    // The store screen's play: what it clicked last and what it waits to
+    // see (the stock of the item going down after a purchase, up after a
+    // sale).
+    StoreStep storeStep_ = StoreStep::Buy;
+    Clock::time_point storeStepSince_{};
+    bool storeClickPending_ = false;
+    ResourceName storeItem_;
+    std::uint64_t storeUnitsBefore_ = 0;
+    int storeTries_ = 0;
 
     // Quiet points.
     bool quiet_ = false;

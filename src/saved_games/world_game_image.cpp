@@ -764,6 +764,25 @@ void MapMemberNames(const World& world, Creature& member) {
     MapName(world.CreatureNameMapTable, NameMapColumnKeyB, scriptName, member.creatureFileName);
 }
 
+// A member is read back into the area its data names: that area is loaded
+// for it when it is not (the master area alone is loaded up front, and a
+// party inside a house stands in another), or the member would stand in no
+// area at all, on the host and on every peer that reads the image.
+void LoadMemberArea(GameImageReading& reading, const Creature& member) {
+    const std::string areaName = member.areaName.ToString();
+    if (areaName.empty() || reading.world.FindArea(areaName) != nullptr) {
+        return;
+    }
+    if (!IsSafeResourceName(areaName)) {
+        ReportWarning(__LINE__, __FILE__, "LoadMemberArea", "a party member's area is no area name");
+        return;
+    }
+    if (reading.world.LoadArea(areaName, 255, 0, reading.showProgress) == nullptr) {
+        ReportWarning(__LINE__, __FILE__, "LoadMemberArea",
+                      ("the area " + areaName + " of a party member cannot be loaded").c_str());
+    }
+}
+
 void ReadPartyMembers(GameImageReading& reading) {
     World& world = reading.world;
     const GameImageHeader& header = reading.parsed.header;
@@ -784,6 +803,7 @@ void ReadPartyMembers(GameImageReading& reading) {
             theApp->progressTracker.Advance(0);
         }
         world.NotifyScreens(static_cast<std::uint8_t>(i), 1);
+        LoadMemberArea(reading, *creature);
         creature->Unmarshal(entry.record, 1, reading.showProgress);
         if (i == header.currentAreaMember && creature->area != nullptr) {
             world.SetCurrentArea(creature->area->slot);

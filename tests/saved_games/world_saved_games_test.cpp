@@ -27,6 +27,7 @@
 #include "items/store.h"
 #include "messages/message_test_support.h"
 #include "platform/file_system.h"
+#include "resources/resource_factory.h"
 #include "platform/thread_services.h"
 #include "saved_games/game_image_format.h"
 #include "screens/further_screen.h"
@@ -34,6 +35,8 @@
 #include "screens/movie_player.h"
 #include "screens/section_screen.h"
 #include "support/disk_full.h"
+#include "support/resource_folder_builder.h"
+#include "support/two_peer_harness.h"
 #include "support/temp_folder.h"
 #include "support/test_application.h"
 #include "support/test_time.h"
@@ -596,6 +599,66 @@ TEST_F(SavedGamesTest, ANewGameStartsFromTheStartingImage) {
 
 // Only the host of a session takes the loaded game's objects over and hands
 // the party members to the players who control them.
+// A party that went into an area other than the master one (the square's
+// inn) loads back standing in it: the game image names the master area
+// only, and each member's area is loaded for it. Without that the members
+// stood in no area at all, on the host and on every peer that read a
+// shared game.
+TEST_F(SavedGamesTest, APartyInsideAnAreaBesideTheMasterOneLoadsBackStandingInIt) {
+    if (!GameImageAvailable()) {
+        GTEST_SKIP() << "needs World::WriteGameData";
+    }
+    const char* const Square = test::TwoPeerHarness::FirstArea;
+    const char* const Inn = test::TwoPeerHarness::SecondArea;
+    test::ResourceFolderBuilder data;
+    test::TwoPeerHarness::WriteAreaResources(data, true);
+    data.Write(MasterAreaTableName, ResourceType::TextTable, "TABLE V1.0\nNONE\nAREA\n0 AR0100\n");
+    // The game's own readers of the area's files, as the program has them.
+    ResourceFactory::Install(app.resourceManager);
+    app.resourceManager.AddFolder(data.Path(), 0);
+    app.resourceManager.GetIndex().Refresh();
+
+    const struct {
+        const char* name;
+        const char* memberArea;
+    } cases[] = {{"in the master area", Square}, {"in the inn beside it", Inn}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.stringTable.SelectUserTexts(world.temporaryFolder, UserTextsFile);
+        ASSERT_NE(world.LoadArea(Square, 255, 0, 0), nullptr) << ::testing::PrintToString(reports);
+        Area* standing = world.LoadArea(c.memberArea, 255, 0, 0);
+        ASSERT_NE(standing, nullptr);
+        ASSERT_EQ(world.masterArea, world.FindArea(Square));
+        const std::int32_t id = test::AddTestCreature(world, "Zed", "ZED", "", 2, 4000);
+        test::JoinParty(world, id);
+        {
+            ObjectWriteAccess access(&world.objectTable, id);
+            auto* member = dynamic_cast<Creature*>(access.Object());
+            ASSERT_NE(member, nullptr);
+            const platform::Point at{80, 60};
+            member->AddToArea(standing, &at, 0, SortedListKind);
+        }
+        world.SetCurrentArea(standing->slot);
+        ASSERT_EQ(world.SaveGame(0, 0, 0), 1) << ::testing::PrintToString(reports);
+        world.ClearGame(0, 0);
+
+        ASSERT_TRUE(world.LoadGame(1, 0));
+        ASSERT_EQ(world.partySize, 1);
+        {
+            ObjectReadAccess access(&world.objectTable, world.characterSlots[0]);
+            const auto* member = dynamic_cast<const Creature*>(access.Object());
+            ASSERT_NE(member, nullptr);
+            ASSERT_NE(member->area, nullptr) << "the member stands in an area";
+            EXPECT_EQ(member->area->name.ToString(), c.memberArea);
+        }
+        ASSERT_NE(world.GetCurrentArea(), nullptr);
+        EXPECT_EQ(world.GetCurrentArea()->name.ToString(), c.memberArea)
+            << "the party's area is the current one";
+        world.ClearGame(0, 0);
+        fs::remove_all(root / "save");
+    }
+}
+
 TEST_F(SavedGamesTest, TheHostTakesOverALoadedGame) {
     constexpr std::int32_t Host = 101;
     constexpr std::int32_t Client = 102;
