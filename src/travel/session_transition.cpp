@@ -241,6 +241,11 @@ void SessionTransition::PlaceCreature(Creature& creature, Area& destination,
     const platform::Point point{cell.x * SearchCellWidth + SearchCellWidth / 2,
                                 cell.y * SearchCellHeight + SearchCellHeight / 2};
     creature.AddToArea(&destination, &point, 0, creature.ChooseListKind());
+    // The walk that led here is over: the creature stands at its place (a
+    // search given up can leave the walking pose behind it).
+    if (creature.currentSequence == WalkSequence) {
+        creature.SetAnimationSequence(StopWalkingSequence);
+    }
     creature.SetFacing(facing);
     AreaView& view = destination.GetView();
     if (&destination != world_.GetCurrentArea()) {

@@ -1091,6 +1091,45 @@ TEST_F(SessionPlayTest, AnItemTheJoinerPutsOnTheGroundIsThereForTheHostToTakeUp)
     EXPECT_EQ(hostsInventory->GetCarriedName(), "");
 }
 
+// A player who moves the pointer off an object in the area onto a portrait
+// and clicks at once (within one tick) picks the portrait's member: the
+// object the pointer has just left does not take the click (here a pile,
+// whose click would walk the selection to it).
+TEST_F(SessionPlayTest, APortraitClickedRightAfterThePointerLeftAnObjectPicksTheMember) {
+    StartTheGameWithAMemberForTheJoiner();
+    MakeCurrent(Host);
+    World& world = *App(Host).world;
+    Area* area = world.GetCurrentArea();
+    ASSERT_NE(area, nullptr);
+    const Creature* bran = CreatureOfSlot(Host, 0);
+    ASSERT_NE(bran, nullptr);
+    const platform::Point standing = bran->position;
+    const platform::Point pileAt{standing.x + 48, standing.y};
+    const std::int32_t pile = world.GetOrCreateGroundPileAt(*area, pileAt);
+    ASSERT_NE(pile, NoObjectId);
+    // The pointer rests on the pile until the area finds it there.
+    const platform::Point overPile = area->view.WorldToScreen(pileAt.x, pileAt.y);
+    GameOf(Host)->OnMouseMove(overPile.x, overPile.y);
+    ASSERT_TRUE(FramesUntil([&] { return area->hoverObjectId.load() == pile; }));
+    // Onto the first portrait and a click, before the area steps again.
+    MakeCurrent(Host);
+    UiControl* portrait = GameOf(Host)->GetPanelSet().FindPanel(GameScreen::PartySlotPanelId)->FindControl(0);
+    ASSERT_NE(portrait, nullptr);
+    const platform::Rect rect = portrait->GetScreenRect();
+    const platform::Point onPortrait{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    GameOf(Host)->OnMouseMove(onPortrait.x, onPortrait.y);
+    GameOf(Host)->OnMouseButton(1, true, onPortrait.x, onPortrait.y, 1);
+    GameOf(Host)->OnMouseButton(1, false, onPortrait.x, onPortrait.y, 1);
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame(Host);
+        Frame(Client);
+    }
+    MakeCurrent(Host);
+    EXPECT_EQ(world.selection.GetMemberIds(), std::vector<std::int32_t>{bran->id});
+    EXPECT_EQ(bran->movementState, MovementState::Standing);
+    EXPECT_EQ(bran->position, standing) << "the member stays where it stood";
+}
+
 TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {
     StartTheGame();
     // The host's player goes on from making a character to the game.
