@@ -558,8 +558,7 @@ Creature* Creature::Clone() {
     return copy;
 }
 
-void Creature::Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMember,
-                         std::uint8_t /*progress*/) {
+void Creature::Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMember, std::uint8_t progress) {
     characterFlags = entry.flags;
     char savedFileName[8] = {};
     std::memcpy(savedFileName, entry.creatureState + EntryFileNameOffset, sizeof savedFileName);
@@ -572,11 +571,20 @@ void Creature::Unmarshal(const CharacterEntryRecord& entry, std::uint8_t partyMe
         return;
     }
     if (!areaName.IsEmpty()) {
+        Area* own = nullptr;
         for (const std::unique_ptr<Area>& slot : world->areas) {
             if (slot != nullptr && slot->name.EqualsString(areaName.ToString())) {
-                EnterArea(slot.get(), position, facing);
+                own = slot.get();
                 break;
             }
+        }
+        // A member saved in an area other than the master area (a house of
+        // the village) comes back there: its area is loaded for it.
+        if (own == nullptr && partyMember != 0 && IsSafeResourceName(areaName.View())) {
+            own = world->LoadArea(areaName.ToString(), 255, 0, progress);
+        }
+        if (own != nullptr) {
+            EnterArea(own, position, facing);
         }
     }
     if (partyMember == 0 || world->PartySlotOf(id) != -1) {

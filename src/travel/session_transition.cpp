@@ -74,8 +74,10 @@ void SessionTransition::RequestRedraw() {
 void SessionTransition::WaitForRedrawFlags(int stepMs, bool serviceMusic) {
     const std::uint32_t start = platform::GetTickMilliseconds();
     while (app_.frameReady.load() != 0 || app_.overlayDrawRequest.load() != 0) {
-        // Nobody answers the flags while no run loop draws.
-        if (!app_.IsDrawingFrames() || app_.quitRequested.load() != 0 ||
+        // Nobody answers the flags while no run loop draws, nor while the
+        // run loop's own thread runs this (a recorded play steps the world
+        // after each frame): the wait would only run out.
+        if (!app_.IsDrawingFrames() || app_.recordedPlay != nullptr || app_.quitRequested.load() != 0 ||
             platform::GetTickMilliseconds() - start >= DrawWaitLimitMs) {
             return;
         }

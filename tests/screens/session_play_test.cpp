@@ -667,6 +667,37 @@ TEST_F(SessionPlayTest, AManagingClientsStartHandsTheHostsCurrentGameToBothPeers
     EXPECT_TRUE(Shows(Client, GameOf(Client)));
 }
 
+// The host's party stands in an area that is not a master area (a house of
+// the village) when a player joins and the host starts again: the game read
+// again, on the host and on the joiner, has the party standing in that area,
+// not lost between areas.
+TEST_F(SessionPlayTest, APartyOutsideTheMasterAreaStandsThereInTheGameHandedOver) {
+    HostPlaysAlone();
+    MakeCurrent(Host);
+    World& world = *App(Host).world;
+    Area* house = world.LoadArea(TwoPeerHarness::SecondArea, 255, 0, 0);
+    ASSERT_NE(house, nullptr);
+    Creature* bran = CreatureOfSlot(Host, 0);
+    ASSERT_NE(bran, nullptr);
+    bran->RemoveFromArea();
+    bran->EnterArea(house, {100, 100}, 0);
+    world.SetCurrentArea(house->slot);
+    ASSERT_EQ(MemberOf(Host, 0).areaName, TwoPeerHarness::SecondArea);
+    JoinTheRunningGame();
+    Press(Host, PartyArrangementScreen::StartControlId);
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Host, GameOf(Host)) && Shows(Client, GameOf(Client)); }))
+        << ArrangementOf(Host)->GetStatusText() << " / " << ArrangementOf(Client)->GetStatusText();
+    for (int peer : {Host, Client}) {
+        SCOPED_TRACE(peer);
+        const Member member = MemberOf(peer, 0);
+        EXPECT_EQ(member.name, "Bran");
+        EXPECT_EQ(member.areaName, TwoPeerHarness::SecondArea);
+        const Creature* standing = CreatureOfSlot(peer, 0);
+        ASSERT_NE(standing, nullptr);
+        EXPECT_EQ(PixelToCell(standing->position), PixelToCell({100, 100}));
+    }
+}
+
 // A start whose written game the reader would refuse (here a party position
 // whose area name cannot name a resource) leaves the host's game as it was:
 // the host stays on the arrangement with the reason shown, and a start once

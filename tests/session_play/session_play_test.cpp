@@ -27,6 +27,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -77,7 +79,7 @@ constexpr std::uint16_t SessionPort = 47671;
 constexpr std::uint32_t PlaySeed = 616161;
 const std::vector<std::string> Everyone = {"host", "client-a", "client-b"};
 // A guard against a run that hangs: far beyond a run on a loaded machine.
-constexpr auto RunBound = 110s;
+constexpr auto RunBound = 140s;
 // The screen bar's option that opens the inventory.
 constexpr std::uint32_t InventoryBarIndex = 3;
 
@@ -118,7 +120,8 @@ Point Middle(const platform::Rect& rect) {
 }
 
 template <typename Control>
-Point ControlPoint(Screen& screen, std::uint32_t controlId, std::uint32_t panelId = PanelledScreen::OwnPanelId) {
+Point ControlPoint(Screen& screen, std::uint32_t controlId,
+                   std::uint32_t panelId = PanelledScreen::OwnPanelId) {
     auto* control = FindLayoutControl<Control>(screen.GetPanelSet(), panelId, controlId);
     EXPECT_NE(control, nullptr) << "control " << controlId << " of panel " << panelId;
     return control != nullptr ? Middle(control->GetScreenRect()) : Point{-1, -1};
@@ -496,7 +499,8 @@ Plays MakePlays() {
     for (std::int32_t row = 0; row < list->GetLineCount() && found < 3; ++row) {
         const TextAreaLine* line = list->GetEntryOfLine(row);
         if (line != nullptr && line->value >= 0) {
-            at.characterRow[found++] = {rect.left + 8, rect.top + row * list->lineHeight + list->lineHeight / 2};
+            at.characterRow[found++] = {rect.left + 8,
+                                        rect.top + row * list->lineHeight + list->lineHeight / 2};
         }
     }
     if (found < 3) {
@@ -507,18 +511,19 @@ Plays MakePlays() {
     GameScreen& game = *app.gameScreen;
     game.LoadPanels();
     for (std::int32_t slot = 0; slot < PartyArrangementScreen::SlotCount; ++slot) {
-        at.portrait[slot] = ControlPoint<UiControl>(game, static_cast<std::uint32_t>(slot), GameScreen::PartySlotPanelId);
+        at.portrait[slot] =
+            ControlPoint<UiControl>(game, static_cast<std::uint32_t>(slot), GameScreen::PartySlotPanelId);
     }
     at.inventoryButton = ControlPoint<UiControl>(game, InventoryBarIndex, GameScreen::ScreenBarPanelId);
     InventoryScreen& inventory = *GetNumberedScreen<InventoryScreen>(app);
     Show(app, inventory);
     for (std::int32_t slot = 0; slot < InventoryScreen::MemberSlotCount; ++slot) {
-        at.memberSlot[slot] =
-            ControlPoint<UiControl>(inventory, InventoryScreen::FirstMemberSlotControl + static_cast<std::uint32_t>(slot));
+        at.memberSlot[slot] = ControlPoint<UiControl>(
+            inventory, InventoryScreen::FirstMemberSlotControl + static_cast<std::uint32_t>(slot));
     }
     for (std::int32_t place = 0; place < InventoryScreen::GroundSlotCount; ++place) {
-        at.groundSlot[place] =
-            ControlPoint<UiControl>(inventory, InventoryScreen::FirstGroundSlotControl + static_cast<std::uint32_t>(place));
+        at.groundSlot[place] = ControlPoint<UiControl>(
+            inventory, InventoryScreen::FirstGroundSlotControl + static_cast<std::uint32_t>(place));
     }
     at.inventoryBack = ControlPoint<ButtonControl>(inventory, PanelledScreen::BackControlId);
     SavedGamesScreen& savedGames = *GetNumberedScreen<SavedGamesScreen>(app);
@@ -592,14 +597,13 @@ public:
         environment.push_back("XDG_RUNTIME_DIR=" + (own / "runtime").string());
         environment.push_back("SDL_VIDEODRIVER=dummy");
         environment.push_back("SDL_AUDIODRIVER=dummy");
-        std::vector<std::string> arguments = {
-            WAYFARER_PROGRAM, "--headless",
-            "--data",         dataFolder.string(),
-            "--config-dir",   (own / "config").string(),
-            "--user-dir",     (own / "user").string(),
-            "--replay",       (PlayFolder() / (play + ".replay")).string(),
-            "--sync-dir",     syncFolder.string(),
-            "--sync-name",    player};
+        std::vector<std::string> arguments = {WAYFARER_PROGRAM, "--headless",
+                                              "--data",         dataFolder.string(),
+                                              "--config-dir",   (own / "config").string(),
+                                              "--user-dir",     (own / "user").string(),
+                                              "--replay",       (PlayFolder() / (play + ".replay")).string(),
+                                              "--sync-dir",     syncFolder.string(),
+                                              "--sync-name",    player};
         userFolder_ = own / "user";
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
@@ -696,8 +700,9 @@ TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
     bool allEnded = false;
     while (!allEnded && std::chrono::steady_clock::now() < deadline) {
         if (!rejoinStarted && players[2].process->Poll() == std::optional<int>(0)) {
-            players.push_back({"client-b-again", "client-b",
-                               std::make_unique<PlayerProcess>(home, "client-b-again", "client-b", sync, sample.data)});
+            players.push_back(
+                {"client-b-again", "client-b",
+                 std::make_unique<PlayerProcess>(home, "client-b-again", "client-b", sync, sample.data)});
             ASSERT_TRUE(players.back().process->Started()) << "client-b-again";
             rejoinStarted = true;
         }
@@ -722,8 +727,11 @@ TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
         std::vector<std::string> facts;
         std::vector<std::string> absent;
     } seen[] = {
-        // The staff left the first client's character for the ground...
-        {"dropped@host", {"area.AR0100.containers 1"}, {"party.1.slot.35 STAFF 1"}},
+        // The staff left the first client's character for a pile where it
+        // stands, on every peer...
+        {"dropped@host",
+         {"area.AR0100.containers 1", "area.AR0100.container.pile@416,480.slot.0 STAFF 1"},
+         {"party.1.slot.35 STAFF 1"}},
         // ...and the second's took it up: the pile is empty.
         {"taken@host", {"party.2.slot.18 STAFF 1"}, {"party.1.slot.35 STAFF 1"}},
         {"travelled@host",
@@ -755,10 +763,18 @@ TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
     for (const std::string& line : Lines(ReadAll(sync / "taken@host"))) {
         EXPECT_FALSE(line.rfind("area.", 0) == 0 && line.find(" STAFF ") != std::string::npos) << line;
     }
-    // The host's save is in its user folder.
+    // The host's save is in its user folder, its game image with it (the
+    // name as typed: the keys give small letters).
+    const auto lower = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        return text;
+    };
     bool saved = false;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(home / "host" / "user")) {
-        saved = saved || (entry.is_directory() && entry.path().filename() == SaveName);
+        saved =
+            saved || (entry.is_regular_file() && lower(entry.path().filename().string()) == "gamedata.sav" &&
+                      lower(entry.path().parent_path().filename().string()) == lower(SaveName));
     }
     EXPECT_TRUE(saved) << "no save " << SaveName << " under " << (home / "host" / "user").string();
 }

@@ -533,7 +533,8 @@ TEST(WorldMapTravel, EveryPeersCopiesStandOnTheCellsTheirOwnersChose) {
         SCOPED_TRACE(party.peer);
         scene.session.MakeCurrent(party.peer);
         Area* arrival = scene.session.GetWorld(party.peer).FindArea(NewArea);
-        for (const auto& [id, place] : {std::pair{party.first, hostPlace}, std::pair{party.second, annaPlace}}) {
+        for (const auto& [id, place] :
+             {std::pair{party.first, hostPlace}, std::pair{party.second, annaPlace}}) {
             const Creature* creature = scene.CreatureOf(party.peer, id);
             ASSERT_NE(creature, nullptr);
             EXPECT_EQ(creature->area, arrival);
