@@ -148,8 +148,9 @@ std::uint16_t CreatureStateMessage::ChooseParts(Creature& creature) const {
         }
     }
     // A creature in another area stands, faces and moves there anew: the
-    // peers' copies take the owner's place, not the one they held before.
-    if (sent.areaName != areaName) {
+    // peers' copies take the owner's place, not the one they held before
+    // (one that left every area has no place).
+    if (sent.areaName != areaName && areaName != NoAreaWord) {
         parts |= Part::MovementParts;
     }
     // The area name travels with every message that carries anything.
