@@ -147,8 +147,14 @@ std::uint16_t CreatureStateMessage::ChooseParts(Creature& creature) const {
             parts |= Part::MovementParts;
         }
     }
+    // A creature in another area stands, faces and moves there anew: the
+    // peers' copies take the owner's place, not the one they held before
+    // (one that left every area has no place).
+    if (sent.areaName != areaName && areaName != NoAreaWord) {
+        parts |= Part::MovementParts;
+    }
     // The area name travels with every message that carries anything.
-    if (parts != 0 || sent.areaName != areaName) {
+    if (parts != 0) {
         parts |= Part::AreaNamePart;
     }
     return parts;

@@ -241,6 +241,12 @@ std::size_t GameScreen::RunQueuedPointerEvents(World& world) {
             continue;
         }
         if (event.kind == PointerEventKind::PortraitClick) {
+            // What lies under the pointer is looked for afresh, as for a
+            // press in the area: a click right after the move onto the
+            // portrait goes to no object the pointer has just left.
+            if (Area* area = world.GetCurrentArea(); area != nullptr) {
+                area->FindHoverAtPointer();
+            }
             // The modifiers held at the click choose alone or added.
             runningEvent = event;
             world.OnPortraitClick(static_cast<std::int16_t>(event.x));

@@ -74,8 +74,10 @@ void SessionTransition::RequestRedraw() {
 void SessionTransition::WaitForRedrawFlags(int stepMs, bool serviceMusic) {
     const std::uint32_t start = platform::GetTickMilliseconds();
     while (app_.frameReady.load() != 0 || app_.overlayDrawRequest.load() != 0) {
-        // Nobody answers the flags while no run loop draws.
-        if (!app_.IsDrawingFrames() || app_.quitRequested.load() != 0 ||
+        // Nobody answers the flags while no run loop draws, nor while the
+        // run loop's own thread runs this (a recorded play steps the world
+        // after each frame): the wait would only run out.
+        if (!app_.IsDrawingFrames() || app_.recordedPlay != nullptr || app_.quitRequested.load() != 0 ||
             platform::GetTickMilliseconds() - start >= DrawWaitLimitMs) {
             return;
         }
@@ -241,6 +243,11 @@ void SessionTransition::PlaceCreature(Creature& creature, Area& destination,
     const platform::Point point{cell.x * SearchCellWidth + SearchCellWidth / 2,
                                 cell.y * SearchCellHeight + SearchCellHeight / 2};
     creature.AddToArea(&destination, &point, 0, creature.ChooseListKind());
+    // The walk that led here is over: the creature stands at its place (a
+    // search given up can leave the walking pose behind it).
+    if (creature.currentSequence == WalkSequence) {
+        creature.SetAnimationSequence(StopWalkingSequence);
+    }
     creature.SetFacing(facing);
     AreaView& view = destination.GetView();
     if (&destination != world_.GetCurrentArea()) {

@@ -670,6 +670,37 @@ TEST_F(SessionPlayTest, AManagingClientsStartHandsTheHostsCurrentGameToBothPeers
     EXPECT_TRUE(Shows(Client, GameOf(Client)));
 }
 
+// The host's party stands in an area that is not a master area (a house of
+// the village) when a player joins and the host starts again: the game read
+// again, on the host and on the joiner, has the party standing in that area,
+// not lost between areas.
+TEST_F(SessionPlayTest, APartyOutsideTheMasterAreaStandsThereInTheGameHandedOver) {
+    HostPlaysAlone();
+    MakeCurrent(Host);
+    World& world = *App(Host).world;
+    Area* house = world.LoadArea(TwoPeerHarness::SecondArea, 255, 0, 0);
+    ASSERT_NE(house, nullptr);
+    Creature* bran = CreatureOfSlot(Host, 0);
+    ASSERT_NE(bran, nullptr);
+    bran->RemoveFromArea();
+    bran->EnterArea(house, {100, 100}, 0);
+    world.SetCurrentArea(house->slot);
+    ASSERT_EQ(MemberOf(Host, 0).areaName, TwoPeerHarness::SecondArea);
+    JoinTheRunningGame();
+    Press(Host, PartyArrangementScreen::StartControlId);
+    ASSERT_TRUE(FramesUntil([&] { return Shows(Host, GameOf(Host)) && Shows(Client, GameOf(Client)); }))
+        << ArrangementOf(Host)->GetStatusText() << " / " << ArrangementOf(Client)->GetStatusText();
+    for (int peer : {Host, Client}) {
+        SCOPED_TRACE(peer);
+        const Member member = MemberOf(peer, 0);
+        EXPECT_EQ(member.name, "Bran");
+        EXPECT_EQ(member.areaName, TwoPeerHarness::SecondArea);
+        const Creature* standing = CreatureOfSlot(peer, 0);
+        ASSERT_NE(standing, nullptr);
+        EXPECT_EQ(PixelToCell(standing->position), PixelToCell({100, 100}));
+    }
+}
+
 // A start whose written game the reader would refuse (here a party position
 // whose area name cannot name a resource) leaves the host's game as it was:
 // the host stays on the arrangement with the reason shown, and a start once
@@ -1139,6 +1170,45 @@ TEST_F(SessionPlayTest, AMembersScreenOpensOnACharacterItsPlayerControls) {
             ASSERT_TRUE(Shows(player.peer, GameOf(player.peer)));
         }
     }
+}
+
+// A player who moves the pointer off an object in the area onto a portrait
+// and clicks at once (within one tick) picks the portrait's member: the
+// object the pointer has just left does not take the click (here a pile,
+// whose click would walk the selection to it).
+TEST_F(SessionPlayTest, APortraitClickedRightAfterThePointerLeftAnObjectPicksTheMember) {
+    StartTheGameWithAMemberForTheJoiner();
+    MakeCurrent(Host);
+    World& world = *App(Host).world;
+    Area* area = world.GetCurrentArea();
+    ASSERT_NE(area, nullptr);
+    const Creature* bran = CreatureOfSlot(Host, 0);
+    ASSERT_NE(bran, nullptr);
+    const platform::Point standing = bran->position;
+    const platform::Point pileAt{standing.x + 48, standing.y};
+    const std::int32_t pile = world.GetOrCreateGroundPileAt(*area, pileAt);
+    ASSERT_NE(pile, NoObjectId);
+    // The pointer rests on the pile until the area finds it there.
+    const platform::Point overPile = area->view.WorldToScreen(pileAt.x, pileAt.y);
+    GameOf(Host)->OnMouseMove(overPile.x, overPile.y);
+    ASSERT_TRUE(FramesUntil([&] { return area->hoverObjectId.load() == pile; }));
+    // Onto the first portrait and a click, before the area steps again.
+    MakeCurrent(Host);
+    UiControl* portrait = GameOf(Host)->GetPanelSet().FindPanel(GameScreen::PartySlotPanelId)->FindControl(0);
+    ASSERT_NE(portrait, nullptr);
+    const platform::Rect rect = portrait->GetScreenRect();
+    const platform::Point onPortrait{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    GameOf(Host)->OnMouseMove(onPortrait.x, onPortrait.y);
+    GameOf(Host)->OnMouseButton(1, true, onPortrait.x, onPortrait.y, 1);
+    GameOf(Host)->OnMouseButton(1, false, onPortrait.x, onPortrait.y, 1);
+    for (int frame = 0; frame < 20; ++frame) {
+        Frame(Host);
+        Frame(Client);
+    }
+    MakeCurrent(Host);
+    EXPECT_EQ(world.selection.GetMemberIds(), std::vector<std::int32_t>{bran->id});
+    EXPECT_EQ(bran->movementState, MovementState::Standing);
+    EXPECT_EQ(bran->position, standing) << "the member stays where it stood";
 }
 
 TEST_F(SessionPlayTest, AChatLineTypedOnOnePeerShowsInTheOthersMessageLines) {

@@ -1,15 +1,19 @@
 // Three players of the sample as three `wayfarer` processes on 127.0.0.1,
 // each replaying its own recorded play (host.replay, client-a.replay,
-// client-b.replay beside this file) and meeting the others at the plays'
-// barriers: the host hosts through the host-or-join screen and the clients
-// join there (the second after the first), the host takes every peer to the
-// party arrangement, hands each client a party slot and starts a new game
-// with three characters; every peer plays the host's game (the same party,
-// doors and globals), each walks the party, the first client's chat line
-// reaches the others and the staff it puts on the ground through its
-// inventory lies there on every peer; the host saves the game through its
-// saved-games screen, into its user folder. Every peer sees the same
-// players, phase and slots throughout.
+// client-b.replay and client-b-again.replay beside this file) and meeting
+// the others at the plays' barriers: the host hosts through the
+// host-or-join screen and the clients join there (the second after the
+// first), the host takes every peer to the party arrangement, hands each
+// client a party slot and starts a new game with three characters; every
+// peer plays the host's game (the same party, doors and globals) and each
+// walks the party. The first client puts its staff on the ground through
+// its inventory and the second takes it up there; the host walks into the
+// inn and the whole party arrives there on every peer, each member on the
+// same cell; the second client quits, joins the running game again in a
+// new process and gets its slot and character back; the first client's
+// chat line reaches the others; the host saves the game through its
+// saved-games screen. Every peer sees the same players, phase and slots
+// throughout.
 //
 // The plays are made by this program from the steps below, with the places
 // of the screens' controls taken from the sample as built now; the first
@@ -75,7 +79,7 @@ constexpr std::uint16_t SessionPort = 47671;
 constexpr std::uint32_t PlaySeed = 616161;
 const std::vector<std::string> Everyone = {"host", "client-a", "client-b"};
 // A guard against a run that hangs: far beyond a run on a loaded machine.
-constexpr auto RunBound = 110s;
+constexpr auto RunBound = 140s;
 // The screen bar's option that opens the inventory.
 constexpr std::uint32_t InventoryBarIndex = 3;
 
@@ -192,19 +196,30 @@ private:
     std::uint64_t frame_ = 0;
 };
 
-// ---- The three plays.
+// ---- The plays: the host's, each client's, and the second client's again
+// after it quit.
 struct Plays {
     std::map<std::string, std::string> texts;
     std::string error;
 };
 
-// Where the characters walk in Millbrook Square, in frame pixels. Each
-// peer's view shows the square from where the game put it at the start,
-// over its own character (the view stays there: nobody scrolls).
+// Where the characters go in Millbrook Square, in frame pixels. Each peer's
+// view shows the square from where the game put it at the start, over its
+// own character (the view stays there: nobody scrolls): the host's from
+// 160, 216, the first client's 64 pixels further west, the second's 64
+// further east.
 struct SquareSpots {
     Point hostWalk;
     Point firstWalk;
     Point secondWalk;
+    // The first client's character stands where its walk took it; it puts
+    // the item down there and steps aside; the second client's character
+    // goes to that place.
+    Point firstAside;
+    Point secondToDrop;
+    // The inn's door, whose region takes the party inside (its tile is the
+    // fifth of the inn's row).
+    Point innDoor;
 };
 
 SquareSpots SpotsOf(const Layout& at) {
@@ -212,13 +227,19 @@ SquareSpots SpotsOf(const Layout& at) {
     spots.hostWalk = {at.middle.x - 64, at.middle.y - 20};
     spots.firstWalk = {at.middle.x + 64, at.middle.y + 30};
     spots.secondWalk = {at.middle.x, at.middle.y + 30};
+    spots.firstAside = {at.middle.x + 64, at.middle.y + 90};
+    spots.secondToDrop = {at.middle.x - 64, at.middle.y + 30};
+    spots.innDoor = {at.middle.x - 128, at.middle.y - 216};
     return spots;
 }
 
 // The first client's character (Odo, second in the party's order) holds its
-// staff in this slot (a weapon slot).
+// staff in this slot (a weapon slot); the second's (Bran, third) takes it
+// into the first place of its pack.
 constexpr std::int16_t ItemSlot = 35;
+constexpr std::int16_t PackSlot = InventoryScreen::FirstPackSlot;
 constexpr std::int32_t FirstClientsPortrait = 1;
+constexpr std::int32_t SecondClientsPortrait = 2;
 // The frames a walk clicked takes to begin on every peer: a barrier met
 // before that would find the party standing where it stood.
 constexpr std::uint64_t WalkStart = 10;
@@ -228,8 +249,10 @@ constexpr const char* SaveName = "SESSION";
 const std::vector<std::string> HostAndFirst = {"host", "client-a"};
 
 // The host, through the screens: hosts, hands a slot to each client,
-// starts the game with three characters and walks the party; once the
-// first client has put its staff on the ground it saves the game.
+// starts the game with three characters and walks the party; once the item
+// has changed hands it walks into the inn, and the party with it; when the
+// second client has quit and joined again it hands its slot back and plays
+// on; once the first client has chatted it saves the game.
 std::string HostPlay(const ReplayHeader& header, const Layout& at) {
     const SquareSpots spots = SpotsOf(at);
     PlayText play(header);
@@ -268,8 +291,29 @@ std::string HostPlay(const ReplayHeader& header, const Layout& at) {
     play.Click(spots.hostWalk);
     play.Wait(WalkStart);
     play.Barrier("walked");
-    play.Barrier("chatted");
     play.Barrier("dropped");
+    play.Barrier("stepped-aside");
+    play.Barrier("at-the-pile");
+    play.Barrier("taken");
+    // Its character alone walks into the inn's door: the party follows.
+    play.Click(at.portrait[0]);
+    play.Wait(5);
+    play.Click(spots.innDoor);
+    play.Wait(WalkStart);
+    play.Barrier("travelled");
+    // The second client quits and joins again: the host goes back to the
+    // arrangement for it and hands it its slot again (the host's since it
+    // quit; on past the first client), then plays on.
+    play.Barrier("rejoining");
+    play.Click(at.slotPlayer[2]);
+    play.Wait(5);
+    play.Click(at.slotPlayer[2]);
+    play.Wait(5);
+    play.Barrier("handed-again");
+    play.Click(at.startButton);
+    play.Wait(10);
+    play.Barrier("rejoined");
+    play.Barrier("chatted");
     // The save key opens the saved games; the game is saved under a name.
     play.Key(VirtualKey::F5);
     play.Wait(10);
@@ -283,8 +327,11 @@ std::string HostPlay(const ReplayHeader& header, const Layout& at) {
 }
 
 // A client: joins (the second after the first), follows the host to the
-// arrangement and into the game, walks the party; the first chats and then
-// puts its character's staff on the ground through its inventory.
+// arrangement and into the game, walks the party. The first puts its staff
+// on the ground and steps aside; the second walks there and takes it up.
+// The party travels into the inn, where the second quits (its play ends,
+// and the program with it). The first follows the host through the
+// arrangement while the second joins again, and chats once all are back.
 std::string ClientPlay(const ReplayHeader& header, const Layout& at, const std::string& name, bool first) {
     const SquareSpots spots = SpotsOf(at);
     PlayText play(header);
@@ -309,14 +356,10 @@ std::string ClientPlay(const ReplayHeader& header, const Layout& at, const std::
     play.Click(first ? spots.firstWalk : spots.secondWalk);
     play.Wait(WalkStart);
     play.Barrier("walked");
+    const std::int32_t ownPortrait = first ? FirstClientsPortrait : SecondClientsPortrait;
     if (first) {
-        play.Key(VirtualKey::Enter);
-        play.Type("HELLO FROM BEA");
-        play.Key(VirtualKey::Enter);
-        play.Wait(5);
-        // Its character at its portrait, the inventory, the staff from its
-        // slot onto the ground where the character stands, and back.
-        play.Click(at.portrait[FirstClientsPortrait]);
+        // The staff from its slot onto the ground where it stands.
+        play.Click(at.portrait[ownPortrait]);
         play.Wait(5);
         play.Click(at.inventoryButton);
         play.Wait(10);
@@ -327,8 +370,66 @@ std::string ClientPlay(const ReplayHeader& header, const Layout& at, const std::
         play.Click(at.inventoryBack);
         play.Wait(10);
     }
-    play.Barrier("chatted");
     play.Barrier("dropped");
+    if (first) {
+        play.Click(spots.firstAside);
+        play.Wait(WalkStart);
+    }
+    play.Barrier("stepped-aside");
+    if (!first) {
+        play.Click(spots.secondToDrop);
+        play.Wait(WalkStart);
+    }
+    play.Barrier("at-the-pile");
+    if (!first) {
+        // The staff from the ground row into the pack.
+        play.Click(at.portrait[ownPortrait]);
+        play.Wait(5);
+        play.Click(at.inventoryButton);
+        play.Wait(10);
+        play.Click(at.groundSlot[0]);
+        play.Wait(5);
+        play.Click(at.memberSlot[PackSlot]);
+        play.Wait(10);
+        play.Click(at.inventoryBack);
+        play.Wait(10);
+    }
+    play.Barrier("taken");
+    play.Barrier("travelled");
+    if (!first) {
+        return play.Finish();
+    }
+    play.Barrier("rejoining");
+    play.Barrier("handed-again");
+    play.Barrier("rejoined");
+    // A line said to all, the player who came back among them (a player
+    // who joins hears only what is said from then on).
+    play.Key(VirtualKey::Enter);
+    play.Type("HELLO FROM BEA");
+    play.Key(VirtualKey::Enter);
+    play.Wait(5);
+    play.Barrier("chatted");
+    play.Barrier("saved");
+    return play.Finish();
+}
+
+// The second client again, in a new process after it quit: joins the
+// running game through the host-or-join screen, follows the host through
+// the arrangement back into the game with its character, hears the first
+// client's line and waits while the host saves.
+std::string RejoinPlay(const ReplayHeader& header, const Layout& at) {
+    PlayText play(header);
+    play.Wait(60);
+    play.Click(at.hostOrJoin);
+    play.Wait(10);
+    play.Fill(at.nameField, "CAL");
+    play.Fill(at.portField, std::to_string(SessionPort));
+    play.Click(at.joinButton);
+    play.Wait(10);
+    play.Barrier("rejoining");
+    play.Barrier("handed-again");
+    play.Barrier("rejoined");
+    play.Barrier("chatted");
     play.Barrier("saved");
     return play.Finish();
 }
@@ -435,6 +536,7 @@ Plays MakePlays() {
     plays.texts["host"] = HostPlay(header, at);
     plays.texts["client-a"] = ClientPlay(header, at, "BEA", true);
     plays.texts["client-b"] = ClientPlay(header, at, "CAL", false);
+    plays.texts["client-b-again"] = RejoinPlay(header, at);
     return plays;
 }
 
@@ -472,10 +574,12 @@ TEST_F(SessionPlayTest, TheCommittedPlaysAreTheOnesMadeNow) {
 // ---- One player's process: its own folders, output in files of the test.
 class PlayerProcess {
 public:
-    PlayerProcess(const std::filesystem::path& home, const std::string& player,
+    // The process plays the play of that name, in folders of that name, and
+    // meets the others at the barriers as the player.
+    PlayerProcess(const std::filesystem::path& home, const std::string& play, const std::string& player,
                   const std::filesystem::path& syncFolder, const std::filesystem::path& dataFolder)
-        : outPath_(home / (player + ".out")), errPath_(home / (player + ".err")) {
-        const std::filesystem::path own = home / player;
+        : outPath_(home / (play + ".out")), errPath_(home / (play + ".err")) {
+        const std::filesystem::path own = home / play;
         for (const char* kind : {"config", "user", "state", "runtime"}) {
             std::filesystem::create_directories(own / kind);
         }
@@ -493,14 +597,13 @@ public:
         environment.push_back("XDG_RUNTIME_DIR=" + (own / "runtime").string());
         environment.push_back("SDL_VIDEODRIVER=dummy");
         environment.push_back("SDL_AUDIODRIVER=dummy");
-        std::vector<std::string> arguments = {
-            WAYFARER_PROGRAM, "--headless",
-            "--data",         dataFolder.string(),
-            "--config-dir",   (own / "config").string(),
-            "--user-dir",     (own / "user").string(),
-            "--replay",       (PlayFolder() / (player + ".replay")).string(),
-            "--sync-dir",     syncFolder.string(),
-            "--sync-name",    player};
+        std::vector<std::string> arguments = {WAYFARER_PROGRAM, "--headless",
+                                              "--data",         dataFolder.string(),
+                                              "--config-dir",   (own / "config").string(),
+                                              "--user-dir",     (own / "user").string(),
+                                              "--replay",       (PlayFolder() / (play + ".replay")).string(),
+                                              "--sync-dir",     syncFolder.string(),
+                                              "--sync-name",    player};
         userFolder_ = own / "user";
         std::vector<char*> argv;
         for (std::string& argument : arguments) {
@@ -580,28 +683,43 @@ TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
     const std::filesystem::path sync = home / "sync";
     std::filesystem::remove_all(sync);
     std::filesystem::create_directories(sync);
-    std::vector<std::unique_ptr<PlayerProcess>> players;
-    for (const std::string& player : Everyone) {
-        players.push_back(std::make_unique<PlayerProcess>(home, player, sync, sample.data));
-        ASSERT_TRUE(players.back()->Started()) << player;
+    // The second client's play ends when it quits; once its process has
+    // ended, the same player plays on in a new one (its folders new too).
+    struct Player {
+        std::string play;
+        std::string name;
+        std::unique_ptr<PlayerProcess> process;
+    };
+    std::vector<Player> players;
+    for (const std::string& name : Everyone) {
+        players.push_back({name, name, std::make_unique<PlayerProcess>(home, name, name, sync, sample.data)});
+        ASSERT_TRUE(players.back().process->Started()) << name;
     }
+    bool rejoinStarted = false;
     const auto deadline = std::chrono::steady_clock::now() + RunBound;
     bool allEnded = false;
     while (!allEnded && std::chrono::steady_clock::now() < deadline) {
+        if (!rejoinStarted && players[2].process->Poll() == std::optional<int>(0)) {
+            players.push_back(
+                {"client-b-again", "client-b",
+                 std::make_unique<PlayerProcess>(home, "client-b-again", "client-b", sync, sample.data)});
+            ASSERT_TRUE(players.back().process->Started()) << "client-b-again";
+            rejoinStarted = true;
+        }
         allEnded = true;
-        for (auto& player : players) {
-            allEnded = allEnded && player->Poll().has_value();
+        for (Player& player : players) {
+            allEnded = allEnded && player.process->Poll().has_value();
         }
         std::this_thread::sleep_for(50ms);
     }
-    for (std::size_t index = 0; index < players.size(); ++index) {
-        SCOPED_TRACE(Everyone[index]);
-        PlayerProcess& player = *players[index];
-        const std::optional<int> status = player.Poll();
-        player.Kill();
-        ASSERT_TRUE(status.has_value()) << "it did not end within the bound\n" << player.Errors();
-        EXPECT_EQ(*status, 0) << player.Errors();
+    for (Player& player : players) {
+        SCOPED_TRACE(player.play);
+        const std::optional<int> status = player.process->Poll();
+        player.process->Kill();
+        ASSERT_TRUE(status.has_value()) << "it did not end within the bound\n" << player.process->Errors();
+        EXPECT_EQ(*status, 0) << player.process->Errors();
     }
+    ASSERT_TRUE(rejoinStarted) << "the second client did not quit";
     // What the host saw at the barriers, which every peer named there saw
     // alike.
     const struct {
@@ -609,15 +727,27 @@ TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
         std::vector<std::string> facts;
         std::vector<std::string> absent;
     } seen[] = {
+        // The staff left the first client's character for a pile where it
+        // stands, on every peer...
+        {"dropped@host",
+         {"area.AR0100.containers 1", "area.AR0100.container.pile@416,480.slot.0 STAFF 1"},
+         {"party.1.slot.35 STAFF 1"}},
+        // ...and the second's took it up: the pile is empty.
+        {"taken@host", {"party.2.slot.18 STAFF 1"}, {"party.1.slot.35 STAFF 1"}},
+        {"travelled@host",
+         {"areas.of.party AR0101", "party.0.area AR0101", "party.1.area AR0101", "party.2.area AR0101"},
+         {}},
+        // The second client quit and joined again: its slot was the host's
+        // until the host handed it back.
+        {"rejoining@host", {"session.players ann bea cal", "session.phase 1", "session.slot.2 ann"}, {}},
+        {"rejoined@host",
+         {"session.players ann bea cal", "session.phase 0", "session.slot.2 cal", "party.2.area AR0101",
+          "party.2.slot.18 STAFF 1"},
+         {}},
         {"chatted@host",
          {"party.size 3", "session.players ann bea cal", "session.phase 0", "session.slot.1 bea",
           "session.slot.2 cal", "chat.last [bea]_ hello_from_bea"},
          {}},
-        // The staff left the first client's character for a pile where it
-        // stands, on every peer.
-        {"dropped@host",
-         {"area.AR0100.containers 1", "area.AR0100.container.pile@416,480.slot.0 STAFF 1"},
-         {"party.1.slot.35 STAFF 1"}},
     };
     for (const auto& barrier : seen) {
         SCOPED_TRACE(barrier.barrier);
@@ -628,6 +758,10 @@ TEST_F(SessionPlayTest, ThreePlayersPlayTheirSessionAsThreeProcesses) {
         for (const std::string& fact : barrier.absent) {
             EXPECT_FALSE(Holds(view, fact)) << fact << " in\n" << ReadAll(sync / barrier.barrier);
         }
+    }
+    // Nothing of the staff is left on the ground.
+    for (const std::string& line : Lines(ReadAll(sync / "taken@host"))) {
+        EXPECT_FALSE(line.rfind("area.", 0) == 0 && line.find(" STAFF ") != std::string::npos) << line;
     }
     // The host's save is in its user folder, its game image with it (the
     // name as typed: the keys give small letters).

@@ -25,6 +25,7 @@
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
 #include "engine/session_transport.h"
+#include "messages/creature_state_message.h"
 #include "messages/text_door_store_messages.h"
 #include "platform/thread_services.h"
 #include "screens/game_screen.h"
@@ -456,6 +457,91 @@ TEST(WorldMapTravel, EveryPeerCarriesItsOwnCharactersToTheEntrance) {
     }
     scene.session.MakeCurrent(Host);
     EXPECT_EQ(scene.session.GetWorld(Host).sessionSettings.openFlag, 1) << "the session opens again";
+}
+
+// Each peer places the characters it controls and the others' copies follow
+// the owner's word: a member whose walk's next path was still being searched
+// (it stands in the walking pose) arrives standing, and every peer's copy of
+// it stands on the cell its owner chose, not near where the copy stood in
+// the area left behind.
+TEST(WorldMapTravel, EveryPeersCopiesStandOnTheCellsTheirOwnersChose) {
+    SessionTravelScene scene(2);
+    const std::int32_t hostHandle = scene.session.HandleOf(Host);
+    const std::int32_t annaHandle = scene.session.HandleOf(Anna);
+    // Far from each other and from the entrance, so that a copy placed by
+    // where it stood before lands elsewhere than its owner's.
+    const platform::Point hostStart{40, 30};
+    const platform::Point annaStart{400, 300};
+    const std::int32_t hostMember = scene.SeatTraveller(Host, 0, hostStart);
+    const std::int32_t annaMember = scene.SeatTraveller(Anna, 1, annaStart);
+    const std::int32_t hostsCopyOfAnnas = scene.SeatCreature(Host, OldArea, annaStart);
+    const std::int32_t annasCopyOfHosts = scene.SeatCreature(Anna, OldArea, hostStart);
+    struct Party {
+        int peer;
+        std::int32_t first;
+        std::int32_t second;
+    };
+    const Party parties[] = {{Host, hostMember, hostsCopyOfAnnas}, {Anna, annasCopyOfHosts, annaMember}};
+    for (const Party& party : parties) {
+        scene.session.On(party.peer, [&] {
+            World& world = scene.session.GetWorld(party.peer);
+            world.characterSlots[0] = party.first;
+            world.characterSlots[1] = party.second;
+            world.partyOrder[0] = party.first;
+            world.partyOrder[1] = party.second;
+            world.partySize = 2;
+            // The second slot is Anna's on both peers.
+            world.sessionSettings.slotControllers[1] =
+                static_cast<std::uint32_t>(scene.session.TransportOf(party.peer)->GetPlayerSlot(annaHandle));
+            scene.session.App(party.peer).sessionMessageHandler.syncTimeoutSeconds = 30;
+        });
+    }
+    scene.session.On(Host, [&] {
+        Creature* copy = scene.CreatureOf(Host, hostsCopyOfAnnas);
+        copy->ownerPeerId = annaHandle;
+        copy->ownerObjectId = annaMember;
+        World& world = scene.session.GetWorld(Host);
+        world.remoteReferences.Register(hostHandle, hostMember, hostMember);
+        world.remoteReferences.Register(annaHandle, annaMember, hostsCopyOfAnnas);
+    });
+    scene.session.On(Anna, [&] {
+        Creature* copy = scene.CreatureOf(Anna, annasCopyOfHosts);
+        copy->ownerPeerId = hostHandle;
+        copy->ownerObjectId = hostMember;
+        scene.session.GetWorld(Anna).remoteReferences.Register(hostHandle, hostMember, annasCopyOfHosts);
+        // The peers have heard of the pose.
+        Creature* member = scene.CreatureOf(Anna, annaMember);
+        member->SetAnimationSequence(WalkSequence);
+        scene.session.App(Anna).messageQueue.Send(
+            std::make_unique<CreatureStateMessage>(member, annaMember, annaMember), false);
+    });
+    scene.session.PumpAll(3);
+    bool hostDone = false;
+    bool annaDone = false;
+    test::TestTimeRun run;
+    scene.RunAtOnce(run, {{Host, scene.Journey(Host, hostMember, &hostDone)},
+                          {Anna, scene.Journey(Anna, annaMember, &annaDone)}});
+    ASSERT_TRUE(hostDone);
+    ASSERT_TRUE(annaDone);
+    // What the owners chose.
+    scene.session.MakeCurrent(Host);
+    const platform::Point hostPlace = scene.CreatureOf(Host, hostMember)->position;
+    scene.session.MakeCurrent(Anna);
+    const platform::Point annaPlace = scene.CreatureOf(Anna, annaMember)->position;
+    EXPECT_NE(hostPlace, annaPlace);
+    for (const Party& party : parties) {
+        SCOPED_TRACE(party.peer);
+        scene.session.MakeCurrent(party.peer);
+        Area* arrival = scene.session.GetWorld(party.peer).FindArea(NewArea);
+        for (const auto& [id, place] :
+             {std::pair{party.first, hostPlace}, std::pair{party.second, annaPlace}}) {
+            const Creature* creature = scene.CreatureOf(party.peer, id);
+            ASSERT_NE(creature, nullptr);
+            EXPECT_EQ(creature->area, arrival);
+            EXPECT_EQ(creature->position, place);
+            EXPECT_EQ(creature->currentSequence, StandSequence);
+        }
+    }
 }
 
 TEST(WorldMapTravel, AnEntranceTheAreaLacksEndsTheJourneyWithEverythingReleased) {
