@@ -1,6 +1,7 @@
 #include "scriptable/creature_derived_stats.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,13 @@ using derived_stats::FieldKind;
 using derived_stats::From;
 using derived_stats::ScalarField;
 using derived_stats::ScalarFields;
+
+// The last rebuild serial handed out (blocks are rebuilt on any thread).
+std::atomic<std::uint64_t> lastRebuildSerial{0};
+
+std::uint64_t NextRebuildSerial() {
+    return lastRebuildSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 constexpr std::uint32_t StateFlagsClampBit = 0x800;
 constexpr std::uint32_t StateFlagsKeptWhenClamped = 0xFC0;
@@ -288,18 +296,19 @@ void CreatureDerivedStats::ClearMembers() {
     actionBarFlags.fill(0);
     extraFlags.fill(0);
     for (EffectList* list : {&effectFileEffectsA, &effectFileEffectsB}) {
+        // Those set aside at the last rebuild and not listed again since.
         while (spareFileEffects_.GetCount() < MostSpareFileEffects) {
-            std::unique_ptr<Effect> effect = list->TakeHead();
+            std::unique_ptr<Effect> effect = list->TakeSetAsideHead();
             if (effect == nullptr) {
                 break;
             }
             spareFileEffects_.AddTail(std::move(effect));
         }
-        if (!list->IsEmpty()) {
-            list->DeleteAll();
-        }
+        list->SetAsideAll();
     }
     specifierValuesC.DeleteAll();
+    previousRebuildSerial_ = rebuildSerial_;
+    rebuildSerial_ = NextRebuildSerial();
 }
 
 std::unique_ptr<Effect> CreatureDerivedStats::TakeSpareFileEffect(std::uint32_t opcode) {
@@ -381,6 +390,9 @@ void CreatureDerivedStats::Assign(const CreatureDerivedStats& other) {
     effectFileEffectsA.CopyFrom(other.effectFileEffectsA);
     effectFileEffectsB.CopyFrom(other.effectFileEffectsB);
     specifierValuesC.CopyFrom(other.specifierValuesC);
+    // What the kinds listed here before is gone.
+    previousRebuildSerial_ = 0;
+    rebuildSerial_ = NextRebuildSerial();
 }
 
 void CreatureDerivedStats::Add(const CreatureDerivedStats& other) {
