@@ -21,11 +21,17 @@ using derived_stats::From;
 using derived_stats::ScalarField;
 using derived_stats::ScalarFields;
 
-// The last rebuild serial handed out (blocks are rebuilt on any thread).
-std::atomic<std::uint64_t> lastRebuildSerial{0};
+// Rebuild serials: each thread counts its own under a tag of its own, so that
+// a rebuild takes no locked step (a locked step would wait for the stores the
+// rebuild has in flight).
+std::atomic<std::uint64_t> lastThreadTag{0};
+constexpr int SerialTagShift = 40;
 
 std::uint64_t NextRebuildSerial() {
-    return lastRebuildSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+    thread_local const std::uint64_t tag = (lastThreadTag.fetch_add(1, std::memory_order_relaxed) + 1)
+                                           << SerialTagShift;
+    thread_local std::uint64_t count = 0;
+    return tag | (++count & ((std::uint64_t{1} << SerialTagShift) - 1));
 }
 
 constexpr std::uint32_t StateFlagsClampBit = 0x800;

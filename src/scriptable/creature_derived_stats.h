@@ -237,6 +237,7 @@ inline constexpr std::size_t CreatureScalarBlockSize = 636;
 struct PowerLevelCharge {
     std::int32_t active = 0;
     std::int32_t remaining = 0;
+    bool operator==(const PowerLevelCharge&) const = default;
 };
 
 // The slot counts of one spell level, copied as a unit.
@@ -246,6 +247,7 @@ struct LevelSlotRecord {
     // Moved by the same difference as slotCount when the counts are rebuilt.
     std::uint16_t slotCountNow = 0;
     std::array<std::uint8_t, 10> carried{};
+    bool operator==(const LevelSlotRecord&) const = default;
 };
 static_assert(sizeof(LevelSlotRecord) == 16);
 
