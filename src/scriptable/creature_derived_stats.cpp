@@ -1,6 +1,7 @@
 #include "scriptable/creature_derived_stats.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,19 @@ using derived_stats::FieldKind;
 using derived_stats::From;
 using derived_stats::ScalarField;
 using derived_stats::ScalarFields;
+
+// Rebuild serials: each thread counts its own under a tag of its own, so that
+// a rebuild takes no locked step (a locked step would wait for the stores the
+// rebuild has in flight).
+std::atomic<std::uint64_t> lastThreadTag{0};
+constexpr int SerialTagShift = 40;
+
+std::uint64_t NextRebuildSerial() {
+    thread_local const std::uint64_t tag = (lastThreadTag.fetch_add(1, std::memory_order_relaxed) + 1)
+                                           << SerialTagShift;
+    thread_local std::uint64_t count = 0;
+    return tag | (++count & ((std::uint64_t{1} << SerialTagShift) - 1));
+}
 
 constexpr std::uint32_t StateFlagsClampBit = 0x800;
 constexpr std::uint32_t StateFlagsKeptWhenClamped = 0xFC0;
@@ -288,18 +302,19 @@ void CreatureDerivedStats::ClearMembers() {
     actionBarFlags.fill(0);
     extraFlags.fill(0);
     for (EffectList* list : {&effectFileEffectsA, &effectFileEffectsB}) {
+        // Those set aside at the last rebuild and not listed again since.
         while (spareFileEffects_.GetCount() < MostSpareFileEffects) {
-            std::unique_ptr<Effect> effect = list->TakeHead();
+            std::unique_ptr<Effect> effect = list->TakeSetAsideHead();
             if (effect == nullptr) {
                 break;
             }
             spareFileEffects_.AddTail(std::move(effect));
         }
-        if (!list->IsEmpty()) {
-            list->DeleteAll();
-        }
+        list->SetAsideAll();
     }
     specifierValuesC.DeleteAll();
+    previousRebuildSerial_ = rebuildSerial_;
+    rebuildSerial_ = NextRebuildSerial();
 }
 
 std::unique_ptr<Effect> CreatureDerivedStats::TakeSpareFileEffect(std::uint32_t opcode) {
@@ -381,6 +396,9 @@ void CreatureDerivedStats::Assign(const CreatureDerivedStats& other) {
     effectFileEffectsA.CopyFrom(other.effectFileEffectsA);
     effectFileEffectsB.CopyFrom(other.effectFileEffectsB);
     specifierValuesC.CopyFrom(other.specifierValuesC);
+    // What the kinds listed here before is gone.
+    previousRebuildSerial_ = 0;
+    rebuildSerial_ = NextRebuildSerial();
 }
 
 void CreatureDerivedStats::Add(const CreatureDerivedStats& other) {

@@ -237,6 +237,7 @@ inline constexpr std::size_t CreatureScalarBlockSize = 636;
 struct PowerLevelCharge {
     std::int32_t active = 0;
     std::int32_t remaining = 0;
+    bool operator==(const PowerLevelCharge&) const = default;
 };
 
 // The slot counts of one spell level, copied as a unit.
@@ -246,6 +247,7 @@ struct LevelSlotRecord {
     // Moved by the same difference as slotCount when the counts are rebuilt.
     std::uint16_t slotCountNow = 0;
     std::array<std::uint8_t, 10> carried{};
+    bool operator==(const LevelSlotRecord&) const = default;
 };
 static_assert(sizeof(LevelSlotRecord) == 16);
 
@@ -394,11 +396,18 @@ public:
     // A kept entry (its fields as it was listed), or null when none is kept.
     [[nodiscard]] std::unique_ptr<Effect> TakeSpareMatchEntry() { return spareMatchEntries_.TakeHead(); }
     // ---- End of the kept match entries.
-    // ---- The effects of effectFileEffectsA and effectFileEffectsB are kept
-    // when the block is rebuilt, for the kinds that make them again at every
-    // pass to take back instead of making new ones.
-    // A kept effect of the opcode (its fields as it was listed), or null.
+    // ---- The effects of effectFileEffectsA and effectFileEffectsB are set
+    // aside when the block is rebuilt (EffectList::SetAsideAll), for the
+    // kinds that list them again at every pass to take back; those not taken
+    // back by the next rebuild are kept as spares.
+    // A spare effect of the opcode (its fields as it was listed), or null.
     [[nodiscard]] std::unique_ptr<Effect> TakeSpareFileEffect(std::uint32_t opcode);
+    // Every rebuild of a block and every copy into one gets a serial of its
+    // own, unique in the program: a kind that listed an effect at the
+    // previous serial finds it set aside, as it left it.
+    std::uint64_t GetRebuildSerial() const { return rebuildSerial_; }
+    // The serial before the present one; 0 after a copy into the block.
+    std::uint64_t GetPreviousRebuildSerial() const { return previousRebuildSerial_; }
     // ---- End of the kept file effects.
     // ---- Read by the area's object searches.
     // Non-zero keeps the creature out of the searches that do not include
@@ -412,6 +421,8 @@ private:
     // The most file effects a block keeps for taking back, and those kept.
     static constexpr std::size_t MostSpareFileEffects = 32;
     EffectList spareFileEffects_;
+    std::uint64_t rebuildSerial_ = 0;
+    std::uint64_t previousRebuildSerial_ = 0;
     void ClearMembers();
     void FillLevelSlots(const NineLevelSlotSources* nineLevel, const SevenLevelSlotSources* sevenLevel);
 };
