@@ -161,6 +161,7 @@ void EffectList::DeleteNodes() {
     setAside_ = nullptr;
     freeNodes_ = nullptr;
     blocks_.clear();
+    ++emptiedCount_;
 }
 
 // ---- Setting aside.

@@ -136,6 +136,9 @@ public:
     Effect* TakeBackSetAsideOfOpcode(std::uint32_t opcode);
     // Takes the first set-aside effect out of the list; null when none is.
     [[nodiscard]] std::unique_ptr<Effect> TakeSetAsideHead();
+    // How often the list was emptied whole (DeleteAll, CopyFrom, a walk's
+    // deferred DeleteAll): the set-aside effects it had are gone since.
+    std::uint64_t GetEmptiedCount() const { return emptiedCount_; }
 
     // ---- Queries.
     // True when an effect of the opcode is in the list.
@@ -277,6 +280,7 @@ private:
     std::vector<std::unique_ptr<EffectListNodeBlock>> blocks_;
     // The first set-aside node; the set-aside nodes are linked as the list's are.
     EffectListNode* setAside_ = nullptr;
+    std::uint64_t emptiedCount_ = 0;
 
     EffectListNode* nextCursor_ = nullptr;
     EffectListNode* currentCursor_ = nullptr;

@@ -258,17 +258,20 @@ void CreatureDerivedStats::ClearMembers() {
     searchBlock = 0;
     projectileTypes.RemoveAll();
     for (EffectList* list : {&blockedEffectsA, &blockedEffectsB}) {
+        // Those set aside at the last rebuild and not listed again since.
         while (spareMatchEntries_.GetCount() < MostSpareMatchEntries) {
-            std::unique_ptr<Effect> entry = list->TakeHead();
+            std::unique_ptr<Effect> entry = list->TakeSetAsideHead();
             if (entry == nullptr) {
                 break;
             }
             spareMatchEntries_.AddTail(std::move(entry));
         }
-        // An emptied list keeps its free nodes for the entries taken back.
-        if (!list->IsEmpty()) {
-            list->DeleteAll();
-        }
+        MatchEntryRecords* records = MatchRecordsOf(*list);
+        list->SetAsideAll();
+        std::swap(records->setAside, records->listed);
+        records->listed.clear();
+        records->nextSetAside = 0;
+        records->emptiedCount = list->GetEmptiedCount();
     }
     targetFilters.DeleteAll();
     ClearLevelFlags(blockedLevelsA);
@@ -315,6 +318,55 @@ void CreatureDerivedStats::ClearMembers() {
     specifierValuesC.DeleteAll();
     previousRebuildSerial_ = rebuildSerial_;
     rebuildSerial_ = NextRebuildSerial();
+}
+
+CreatureDerivedStats::MatchEntryRecords* CreatureDerivedStats::MatchRecordsOf(const EffectList& list) {
+    MatchEntryRecords* records = nullptr;
+    if (&list == &blockedEffectsA) {
+        records = &matchEntryRecords_[0];
+    } else if (&list == &blockedEffectsB) {
+        records = &matchEntryRecords_[1];
+    } else {
+        return nullptr;
+    }
+    // A list emptied whole has deleted the entries the records name.
+    if (records->emptiedCount != list.GetEmptiedCount()) {
+        records->listed.clear();
+        records->setAside.clear();
+        records->nextSetAside = 0;
+        records->emptiedCount = list.GetEmptiedCount();
+    }
+    return records;
+}
+
+Effect* CreatureDerivedStats::TakeBackMatchEntry(EffectList& list, const MatchEntryKey& key) {
+    MatchEntryRecords* records = MatchRecordsOf(list);
+    if (records == nullptr) {
+        return nullptr;
+    }
+    // The kinds list their entries in the same order at every pass: the
+    // search starts after the last entry taken back.
+    for (std::size_t index = records->nextSetAside; index < records->setAside.size(); ++index) {
+        const ListedMatchEntry& setAside = records->setAside[index];
+        if (!(setAside.key == key)) {
+            continue;
+        }
+        Effect* entry = list.TakeBackSetAside(setAside.entry);
+        if (entry == nullptr) {
+            return nullptr;
+        }
+        records->nextSetAside = index + 1;
+        records->listed.push_back(setAside);
+        return entry;
+    }
+    return nullptr;
+}
+
+void CreatureDerivedStats::NoteMatchEntry(EffectList& list, const MatchEntryKey& key, const Effect* entry) {
+    MatchEntryRecords* records = MatchRecordsOf(list);
+    if (records != nullptr && entry != nullptr) {
+        records->listed.push_back(ListedMatchEntry{entry, key});
+    }
 }
 
 std::unique_ptr<Effect> CreatureDerivedStats::TakeSpareFileEffect(std::uint32_t opcode) {

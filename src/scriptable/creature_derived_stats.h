@@ -395,6 +395,28 @@ public:
     // instead of making new ones.
     // A kept entry (its fields as it was listed), or null when none is kept.
     [[nodiscard]] std::unique_ptr<Effect> TakeSpareMatchEntry() { return spareMatchEntries_.TakeHead(); }
+    // The entries listed since the last rebuild are set aside by the next
+    // one, with what each refuses; a kind that lists the same entry again
+    // takes it back as it is, without clearing its effect anew (nothing but
+    // the match-entry routines writes a listed entry). Those not taken back
+    // by the following rebuild become kept entries.
+    // What a match entry refuses: effects of the opcode, or of the opcode
+    // and one further field.
+    enum class MatchEntryField : std::uint8_t { OpcodeOnly, Param2, Param1, Resource };
+    struct MatchEntryKey {
+        std::uint16_t opcode = 0;
+        MatchEntryField field = MatchEntryField::OpcodeOnly;
+        // param2 or param1 by the field.
+        std::uint32_t value = 0;
+        ResourceName resource;
+        bool operator==(const MatchEntryKey&) const = default;
+    };
+    // The entry of the key set aside from `list` (blockedEffectsA or B) by
+    // the last rebuild, moved back to the list's tail; null when there is
+    // none (a new entry is then listed and noted).
+    Effect* TakeBackMatchEntry(EffectList& list, const MatchEntryKey& key);
+    // Notes the entry just appended to `list` with its key.
+    void NoteMatchEntry(EffectList& list, const MatchEntryKey& key, const Effect* entry);
     // ---- End of the kept match entries.
     // ---- The effects of effectFileEffectsA and effectFileEffectsB are set
     // aside when the block is rebuilt (EffectList::SetAsideAll), for the
@@ -418,6 +440,23 @@ private:
     // The most match entries a block keeps for taking back.
     static constexpr std::size_t MostSpareMatchEntries = 64;
     EffectList spareMatchEntries_;
+    // The match entries of one of the two lists: those listed since the
+    // last rebuild and those the rebuild set aside, in order, valid while
+    // the list has not been emptied whole since.
+    struct ListedMatchEntry {
+        const Effect* entry = nullptr;
+        MatchEntryKey key;
+    };
+    struct MatchEntryRecords {
+        std::vector<ListedMatchEntry> listed;
+        std::vector<ListedMatchEntry> setAside;
+        // The first of setAside not passed by a take-back of this pass.
+        std::size_t nextSetAside = 0;
+        std::uint64_t emptiedCount = 0;
+    };
+    std::array<MatchEntryRecords, 2> matchEntryRecords_;
+    // The records of blockedEffectsA or B, made valid for the list; null for another list.
+    MatchEntryRecords* MatchRecordsOf(const EffectList& list);
     // The most file effects a block keeps for taking back, and those kept.
     static constexpr std::size_t MostSpareFileEffects = 32;
     EffectList spareFileEffects_;
