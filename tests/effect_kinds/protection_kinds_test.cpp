@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -364,11 +364,17 @@ struct ListedEntry {
     std::uint32_t opcode;
     std::int32_t param1;
     std::uint32_t param2;
-    const char* resource;
+    std::string resource;
     // byOpcode, byOpcodeAndParam2, byOpcodeAndParam1, byOpcodeAndResource.
     std::array<std::int32_t, 4> marks;
     bool operator==(const ListedEntry&) const = default;
 };
+
+void PrintTo(const ListedEntry& entry, std::ostream* out) {
+    *out << "{opcode " << entry.opcode << ", param1 " << entry.param1 << ", param2 " << entry.param2
+         << ", \"" << entry.resource << "\", marks " << entry.marks[0] << entry.marks[1] << entry.marks[2]
+         << entry.marks[3] << "}";
+}
 
 std::vector<ListedEntry> EntriesOf(const EffectList& list) {
     std::vector<ListedEntry> entries;
@@ -383,11 +389,8 @@ std::vector<ListedEntry> EntriesOf(const EffectList& list) {
         EXPECT_EQ(entry.body.bytes, cleared.bytes) << "entry of opcode " << entry.GetOpcode();
         EXPECT_EQ(entry.sourceId, -1);
         EXPECT_EQ(entry.finished, 0);
-        static const std::string names[] = {"", "SPARKLE", "GLOW"};
-        const std::string name(entry.body.ReadName(B::Resource).View());
-        const auto* known = std::find(std::begin(names), std::end(names), name);
         entries.push_back(ListedEntry{entry.GetOpcode(), Param1Of(entry), Param2Of(entry),
-                                      known != std::end(names) ? known->c_str() : "?",
+                                      std::string(entry.body.ReadName(B::Resource).View()),
                                       {entry.matchByOpcode, entry.matchByOpcodeAndParam2,
                                        entry.matchByOpcodeAndParam1, entry.matchByOpcodeAndResource}});
     }
