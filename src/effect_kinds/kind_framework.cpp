@@ -456,40 +456,64 @@ std::unique_ptr<Effect> ClearedMatchEntry(CreatureDerivedStats& block, std::uint
     return entry;
 }
 
+using MatchEntryKey = CreatureDerivedStats::MatchEntryKey;
+using MatchEntryField = CreatureDerivedStats::MatchEntryField;
+
+// Lists the match entry of the key: the one the block's last rebuild set
+// aside when it is still there, as it is; else a cleared one given its
+// field by `fill`.
+template <typename Fill>
+void ListMatchEntry(CreatureDerivedStats& block, EffectList& list, const MatchEntryKey& key, Fill fill) {
+    if (block.TakeBackMatchEntry(list, key) != nullptr) {
+        return;
+    }
+    std::unique_ptr<Effect> entry = ClearedMatchEntry(block, key.opcode);
+    if (entry == nullptr) {
+        return;
+    }
+    fill(*entry);
+    const Effect* listed = entry.get();
+    list.AddTail(std::move(entry));
+    block.NoteMatchEntry(list, key, listed);
+}
+
 }  // namespace
 
 void AddMatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t opcode, std::uint32_t param2,
                    bool byParam2) {
-    std::unique_ptr<Effect> entry = ClearedMatchEntry(block, opcode);
-    if (entry == nullptr) {
-        return;
-    }
-    entry->body.Write<std::uint32_t>(B::Param2, byParam2 ? param2 : 0);
-    entry->matchByOpcode = byParam2 ? 0 : 1;
-    entry->matchByOpcodeAndParam2 = byParam2 ? 1 : 0;
-    list.AddTail(std::move(entry));
+    MatchEntryKey key;
+    key.opcode = opcode;
+    key.field = byParam2 ? MatchEntryField::Param2 : MatchEntryField::OpcodeOnly;
+    key.value = byParam2 ? param2 : 0;
+    ListMatchEntry(block, list, key, [&key](Effect& entry) {
+        entry.body.Write<std::uint32_t>(B::Param2, key.value);
+        entry.matchByOpcode = key.field == MatchEntryField::OpcodeOnly ? 1 : 0;
+        entry.matchByOpcodeAndParam2 = key.field == MatchEntryField::Param2 ? 1 : 0;
+    });
 }
 
 void AddParam1MatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t opcode,
                          std::int32_t param1) {
-    std::unique_ptr<Effect> entry = ClearedMatchEntry(block, opcode);
-    if (entry == nullptr) {
-        return;
-    }
-    entry->body.Write<std::int32_t>(B::Param1, param1);
-    entry->matchByOpcodeAndParam1 = 1;
-    list.AddTail(std::move(entry));
+    MatchEntryKey key;
+    key.opcode = opcode;
+    key.field = MatchEntryField::Param1;
+    key.value = static_cast<std::uint32_t>(param1);
+    ListMatchEntry(block, list, key, [param1](Effect& entry) {
+        entry.body.Write<std::int32_t>(B::Param1, param1);
+        entry.matchByOpcodeAndParam1 = 1;
+    });
 }
 
 void AddResourceMatchEntry(CreatureDerivedStats& block, EffectList& list, std::uint16_t opcode,
                            const ResourceName& resource) {
-    std::unique_ptr<Effect> entry = ClearedMatchEntry(block, opcode);
-    if (entry == nullptr) {
-        return;
-    }
-    entry->body.WriteName(B::Resource, resource);
-    entry->matchByOpcodeAndResource = 1;
-    list.AddTail(std::move(entry));
+    MatchEntryKey key;
+    key.opcode = opcode;
+    key.field = MatchEntryField::Resource;
+    key.resource = resource;
+    ListMatchEntry(block, list, key, [&resource](Effect& entry) {
+        entry.body.WriteName(B::Resource, resource);
+        entry.matchByOpcodeAndResource = 1;
+    });
 }
 
 void AddPortraitIcon(Creature& target, std::int32_t icon) {

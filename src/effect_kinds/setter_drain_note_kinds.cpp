@@ -48,24 +48,39 @@ std::unique_ptr<Effect> MakeFileEffect(const ResourceName& name) {
 }
 
 // Appends the effect of the kind's effect file to the list: the file is read
-// at the first pass and its effect kept in the kind; each pass lists a copy
-// of it in an effect the block kept from its last rebuild when it has one.
-void HoldFileEffect(Effect& kind, std::shared_ptr<Effect>& kept, CreatureDerivedStats& block,
-                    EffectList& list) {
-    if (kept == nullptr) {
-        std::unique_ptr<Effect> made = MakeFileEffect(kind.body.ReadName(B::Resource));
-        if (made == nullptr) {
+// at the first pass and its effect kept in the kind. The copy the kind
+// listed at the block's last rebuild, set aside by the rebuild, is taken
+// back as it is (nothing but the kind writes it); otherwise a set-aside or
+// spare effect of the opcode, or a new one, gets the file's effect.
+void HoldFileEffect(Effect& kind, HeldFileEffect& held, CreatureDerivedStats& block, EffectList& list) {
+    if (held.fromFile == nullptr) {
+        held.fromFile = MakeFileEffect(kind.body.ReadName(B::Resource));
+        if (held.fromFile == nullptr) {
             return;
         }
-        kept = std::move(made);
     }
-    std::unique_ptr<Effect> held = block.TakeSpareFileEffect(kept->GetOpcode());
-    if (held != nullptr) {
-        held->CopyFrom(*kept);
+    const std::uint64_t rebuild = block.GetRebuildSerial();
+    if (held.listedIn != 0 && held.listedIn == block.GetPreviousRebuildSerial() &&
+        list.TakeBackSetAside(held.listed) != nullptr) {
+        held.listedIn = rebuild;
+        return;
+    }
+    const Effect& fromFile = *held.fromFile;
+    Effect* listed = list.TakeBackSetAsideOfOpcode(fromFile.GetOpcode());
+    if (listed != nullptr) {
+        listed->CopyFrom(fromFile);
     } else {
-        held = kept->Clone();
+        std::unique_ptr<Effect> made = block.TakeSpareFileEffect(fromFile.GetOpcode());
+        if (made != nullptr) {
+            made->CopyFrom(fromFile);
+        } else {
+            made = fromFile.Clone();
+        }
+        listed = made.get();
+        list.AddTail(std::move(made));
     }
-    list.AddTail(std::move(held));
+    held.listed = listed;
+    held.listedIn = listed != nullptr ? rebuild : 0;
 }
 
 }  // namespace

@@ -71,14 +71,22 @@ struct EffectKindKeptRecord {
     using Type = void;
 };
 // The kinds that hold an effect made from an effect file at every pass keep
-// the file's effect, made at the first pass.
+// the file's effect, made at the first pass, and which copy of it they
+// listed at which rebuild of their creature's block (a copy still set aside
+// from the block's last rebuild is taken back as it is).
+struct HeldFileEffect {
+    std::unique_ptr<Effect> fromFile;
+    const Effect* listed = nullptr;
+    // The block's rebuild serial when `listed` was listed; 0 none.
+    std::uint64_t listedIn = 0;
+};
 template <>
 struct EffectKindKeptRecord<248> {
-    using Type = Effect;
+    using Type = HeldFileEffect;
 };
 template <>
 struct EffectKindKeptRecord<249> {
-    using Type = Effect;
+    using Type = HeldFileEffect;
 };
 template <>
 struct EffectKindKeptRecord<99> {
@@ -156,6 +164,11 @@ struct EffectKindKeptEntry {
 };
 template <>
 struct EffectKindKeptEntry<void> {};
+// Kept within the kind, read at every pass with no second line to fetch.
+template <>
+struct EffectKindKeptEntry<HeldFileEffect> {
+    HeldFileEffect entry;
+};
 
 // What every kind class shares: its constructors, its Clone and its answer
 // to UsesDiceFields.

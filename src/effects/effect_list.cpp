@@ -148,17 +148,101 @@ std::unique_ptr<Effect> EffectList::Detach(EffectListNode* node) {
 }
 
 void EffectList::DeleteNodes() {
-    EffectListNode* node = head_;
+    for (EffectListNode* chain : {head_, setAside_}) {
+        for (EffectListNode* node = chain; node != nullptr;) {
+            EffectListNode* next = node->next;
+            node->effect.reset();
+            node = next;
+        }
+    }
     head_ = nullptr;
     tail_ = nullptr;
     count_ = 0;
-    while (node != nullptr) {
-        EffectListNode* next = node->next;
-        node->effect.reset();
-        node = next;
-    }
+    setAside_ = nullptr;
     freeNodes_ = nullptr;
     blocks_.clear();
+    ++emptiedCount_;
+}
+
+// ---- Setting aside.
+void EffectList::DeleteSetAside() {
+    while (setAside_ != nullptr) {
+        EffectListNode* node = setAside_;
+        setAside_ = node->next;
+        FreeNode(node);
+    }
+}
+
+void EffectList::SetAsideAll() {
+    if (walking_) {
+        DeleteAll();
+        return;
+    }
+    DeleteSetAside();
+    setAside_ = head_;
+    head_ = nullptr;
+    tail_ = nullptr;
+    count_ = 0;
+}
+
+Effect* EffectList::MoveSetAsideToTail(EffectListNode* node) {
+    if (node->previous != nullptr) {
+        node->previous->next = node->next;
+    } else {
+        setAside_ = node->next;
+    }
+    if (node->next != nullptr) {
+        node->next->previous = node->previous;
+    }
+    node->next = nullptr;
+    node->previous = tail_;
+    if (tail_ != nullptr) {
+        tail_->next = node;
+    } else {
+        head_ = node;
+    }
+    tail_ = node;
+    ++count_;
+    return node->effect.get();
+}
+
+Effect* EffectList::TakeBackSetAside(const Effect* effect) {
+    if (walking_ || effect == nullptr) {
+        return nullptr;
+    }
+    // By the node's pointer alone: the effect's own memory stays untouched.
+    for (EffectListNode* node = setAside_; node != nullptr; node = node->next) {
+        if (node->effect.get() == effect) {
+            return MoveSetAsideToTail(node);
+        }
+    }
+    return nullptr;
+}
+
+Effect* EffectList::TakeBackSetAsideOfOpcode(std::uint32_t opcode) {
+    if (walking_) {
+        return nullptr;
+    }
+    for (EffectListNode* node = setAside_; node != nullptr; node = node->next) {
+        if (node->effect->GetOpcode() == opcode) {
+            return MoveSetAsideToTail(node);
+        }
+    }
+    return nullptr;
+}
+
+std::unique_ptr<Effect> EffectList::TakeSetAsideHead() {
+    if (setAside_ == nullptr) {
+        return nullptr;
+    }
+    EffectListNode* node = setAside_;
+    setAside_ = node->next;
+    if (setAside_ != nullptr) {
+        setAside_->previous = nullptr;
+    }
+    std::unique_ptr<Effect> effect = std::move(node->effect);
+    FreeNode(node);
+    return effect;
 }
 
 // ---- Plain list operations.

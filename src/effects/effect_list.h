@@ -121,6 +121,25 @@ public:
     // list's free nodes); null when the list is empty or being walked.
     [[nodiscard]] std::unique_ptr<Effect> TakeHead();
 
+    // ---- Setting aside. A list its makers fill anew at every pass (the held
+    // file effects of a statistics block) sets its effects aside instead of
+    // emptying, and a maker whose effect is still the one it listed takes it
+    // back as it is: no copy, no node freed and taken again. Set-aside
+    // effects are not in the list (no walk, count or query sees them).
+    // Sets every listed effect aside, in order; those set aside before and
+    // not taken back are deleted first. During a walk: DeleteAll.
+    void SetAsideAll();
+    // Moves the set-aside effect back to the tail of the list; null when it
+    // is not set aside (or the list is being walked).
+    Effect* TakeBackSetAside(const Effect* effect);
+    // The same for the first set-aside effect of the opcode.
+    Effect* TakeBackSetAsideOfOpcode(std::uint32_t opcode);
+    // Takes the first set-aside effect out of the list; null when none is.
+    [[nodiscard]] std::unique_ptr<Effect> TakeSetAsideHead();
+    // How often the list was emptied whole (DeleteAll, CopyFrom, a walk's
+    // deferred DeleteAll): the set-aside effects it had are gone since.
+    std::uint64_t GetEmptiedCount() const { return emptiedCount_; }
+
     // ---- Queries.
     // True when an effect of the opcode is in the list.
     bool HasOpcode(std::uint16_t opcode) const;
@@ -227,6 +246,9 @@ private:
     void FreeNode(EffectListNode* node);
     void Unlink(EffectListNode* node);
     void DeleteNodes();
+    void DeleteSetAside();
+    // Unlinks a set-aside node and appends it to the list.
+    Effect* MoveSetAsideToTail(EffectListNode* node);
     // Takes the node's effect out of the list for a removal, which hooks and
     // deletes it; null when the walk in progress is visiting the node: its
     // effect is then marked finished and leaves after the visit.
@@ -256,6 +278,9 @@ private:
     // Free nodes, taken from the blocks.
     EffectListNode* freeNodes_ = nullptr;
     std::vector<std::unique_ptr<EffectListNodeBlock>> blocks_;
+    // The first set-aside node; the set-aside nodes are linked as the list's are.
+    EffectListNode* setAside_ = nullptr;
+    std::uint64_t emptiedCount_ = 0;
 
     EffectListNode* nextCursor_ = nullptr;
     EffectListNode* currentCursor_ = nullptr;

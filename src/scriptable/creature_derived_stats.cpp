@@ -1,6 +1,7 @@
 #include "scriptable/creature_derived_stats.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -19,6 +20,19 @@ using derived_stats::FieldKind;
 using derived_stats::From;
 using derived_stats::ScalarField;
 using derived_stats::ScalarFields;
+
+// Rebuild serials: each thread counts its own under a tag of its own, so that
+// a rebuild takes no locked step (a locked step would wait for the stores the
+// rebuild has in flight).
+std::atomic<std::uint64_t> lastThreadTag{0};
+constexpr int SerialTagShift = 40;
+
+std::uint64_t NextRebuildSerial() {
+    thread_local const std::uint64_t tag = (lastThreadTag.fetch_add(1, std::memory_order_relaxed) + 1)
+                                           << SerialTagShift;
+    thread_local std::uint64_t count = 0;
+    return tag | (++count & ((std::uint64_t{1} << SerialTagShift) - 1));
+}
 
 constexpr std::uint32_t StateFlagsClampBit = 0x800;
 constexpr std::uint32_t StateFlagsKeptWhenClamped = 0xFC0;
@@ -244,17 +258,20 @@ void CreatureDerivedStats::ClearMembers() {
     searchBlock = 0;
     projectileTypes.RemoveAll();
     for (EffectList* list : {&blockedEffectsA, &blockedEffectsB}) {
+        // Those set aside at the last rebuild and not listed again since.
         while (spareMatchEntries_.GetCount() < MostSpareMatchEntries) {
-            std::unique_ptr<Effect> entry = list->TakeHead();
+            std::unique_ptr<Effect> entry = list->TakeSetAsideHead();
             if (entry == nullptr) {
                 break;
             }
             spareMatchEntries_.AddTail(std::move(entry));
         }
-        // An emptied list keeps its free nodes for the entries taken back.
-        if (!list->IsEmpty()) {
-            list->DeleteAll();
-        }
+        MatchEntryRecords* records = MatchRecordsOf(*list);
+        list->SetAsideAll();
+        std::swap(records->setAside, records->listed);
+        records->listed.clear();
+        records->nextSetAside = 0;
+        records->emptiedCount = list->GetEmptiedCount();
     }
     targetFilters.DeleteAll();
     ClearLevelFlags(blockedLevelsA);
@@ -288,18 +305,68 @@ void CreatureDerivedStats::ClearMembers() {
     actionBarFlags.fill(0);
     extraFlags.fill(0);
     for (EffectList* list : {&effectFileEffectsA, &effectFileEffectsB}) {
+        // Those set aside at the last rebuild and not listed again since.
         while (spareFileEffects_.GetCount() < MostSpareFileEffects) {
-            std::unique_ptr<Effect> effect = list->TakeHead();
+            std::unique_ptr<Effect> effect = list->TakeSetAsideHead();
             if (effect == nullptr) {
                 break;
             }
             spareFileEffects_.AddTail(std::move(effect));
         }
-        if (!list->IsEmpty()) {
-            list->DeleteAll();
-        }
+        list->SetAsideAll();
     }
     specifierValuesC.DeleteAll();
+    previousRebuildSerial_ = rebuildSerial_;
+    rebuildSerial_ = NextRebuildSerial();
+}
+
+CreatureDerivedStats::MatchEntryRecords* CreatureDerivedStats::MatchRecordsOf(const EffectList& list) {
+    MatchEntryRecords* records = nullptr;
+    if (&list == &blockedEffectsA) {
+        records = &matchEntryRecords_[0];
+    } else if (&list == &blockedEffectsB) {
+        records = &matchEntryRecords_[1];
+    } else {
+        return nullptr;
+    }
+    // A list emptied whole has deleted the entries the records name.
+    if (records->emptiedCount != list.GetEmptiedCount()) {
+        records->listed.clear();
+        records->setAside.clear();
+        records->nextSetAside = 0;
+        records->emptiedCount = list.GetEmptiedCount();
+    }
+    return records;
+}
+
+Effect* CreatureDerivedStats::TakeBackMatchEntry(EffectList& list, const MatchEntryKey& key) {
+    MatchEntryRecords* records = MatchRecordsOf(list);
+    if (records == nullptr) {
+        return nullptr;
+    }
+    // The kinds list their entries in the same order at every pass: the
+    // search starts after the last entry taken back.
+    for (std::size_t index = records->nextSetAside; index < records->setAside.size(); ++index) {
+        const ListedMatchEntry& setAside = records->setAside[index];
+        if (!(setAside.key == key)) {
+            continue;
+        }
+        Effect* entry = list.TakeBackSetAside(setAside.entry);
+        if (entry == nullptr) {
+            return nullptr;
+        }
+        records->nextSetAside = index + 1;
+        records->listed.push_back(setAside);
+        return entry;
+    }
+    return nullptr;
+}
+
+void CreatureDerivedStats::NoteMatchEntry(EffectList& list, const MatchEntryKey& key, const Effect* entry) {
+    MatchEntryRecords* records = MatchRecordsOf(list);
+    if (records != nullptr && entry != nullptr) {
+        records->listed.push_back(ListedMatchEntry{entry, key});
+    }
 }
 
 std::unique_ptr<Effect> CreatureDerivedStats::TakeSpareFileEffect(std::uint32_t opcode) {
@@ -381,6 +448,9 @@ void CreatureDerivedStats::Assign(const CreatureDerivedStats& other) {
     effectFileEffectsA.CopyFrom(other.effectFileEffectsA);
     effectFileEffectsB.CopyFrom(other.effectFileEffectsB);
     specifierValuesC.CopyFrom(other.specifierValuesC);
+    // What the kinds listed here before is gone.
+    previousRebuildSerial_ = 0;
+    rebuildSerial_ = NextRebuildSerial();
 }
 
 void CreatureDerivedStats::Add(const CreatureDerivedStats& other) {

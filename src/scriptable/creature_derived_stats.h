@@ -237,6 +237,7 @@ inline constexpr std::size_t CreatureScalarBlockSize = 636;
 struct PowerLevelCharge {
     std::int32_t active = 0;
     std::int32_t remaining = 0;
+    bool operator==(const PowerLevelCharge&) const = default;
 };
 
 // The slot counts of one spell level, copied as a unit.
@@ -246,6 +247,7 @@ struct LevelSlotRecord {
     // Moved by the same difference as slotCount when the counts are rebuilt.
     std::uint16_t slotCountNow = 0;
     std::array<std::uint8_t, 10> carried{};
+    bool operator==(const LevelSlotRecord&) const = default;
 };
 static_assert(sizeof(LevelSlotRecord) == 16);
 
@@ -393,12 +395,41 @@ public:
     // instead of making new ones.
     // A kept entry (its fields as it was listed), or null when none is kept.
     [[nodiscard]] std::unique_ptr<Effect> TakeSpareMatchEntry() { return spareMatchEntries_.TakeHead(); }
+    // The entries listed since the last rebuild are set aside by the next
+    // one, with what each refuses; a kind that lists the same entry again
+    // takes it back as it is, without clearing its effect anew (nothing but
+    // the match-entry routines writes a listed entry). Those not taken back
+    // by the following rebuild become kept entries.
+    // What a match entry refuses: effects of the opcode, or of the opcode
+    // and one further field.
+    enum class MatchEntryField : std::uint8_t { OpcodeOnly, Param2, Param1, Resource };
+    struct MatchEntryKey {
+        std::uint16_t opcode = 0;
+        MatchEntryField field = MatchEntryField::OpcodeOnly;
+        // param2 or param1 by the field.
+        std::uint32_t value = 0;
+        ResourceName resource;
+        bool operator==(const MatchEntryKey&) const = default;
+    };
+    // The entry of the key set aside from `list` (blockedEffectsA or B) by
+    // the last rebuild, moved back to the list's tail; null when there is
+    // none (a new entry is then listed and noted).
+    Effect* TakeBackMatchEntry(EffectList& list, const MatchEntryKey& key);
+    // Notes the entry just appended to `list` with its key.
+    void NoteMatchEntry(EffectList& list, const MatchEntryKey& key, const Effect* entry);
     // ---- End of the kept match entries.
-    // ---- The effects of effectFileEffectsA and effectFileEffectsB are kept
-    // when the block is rebuilt, for the kinds that make them again at every
-    // pass to take back instead of making new ones.
-    // A kept effect of the opcode (its fields as it was listed), or null.
+    // ---- The effects of effectFileEffectsA and effectFileEffectsB are set
+    // aside when the block is rebuilt (EffectList::SetAsideAll), for the
+    // kinds that list them again at every pass to take back; those not taken
+    // back by the next rebuild are kept as spares.
+    // A spare effect of the opcode (its fields as it was listed), or null.
     [[nodiscard]] std::unique_ptr<Effect> TakeSpareFileEffect(std::uint32_t opcode);
+    // Every rebuild of a block and every copy into one gets a serial of its
+    // own, unique in the program: a kind that listed an effect at the
+    // previous serial finds it set aside, as it left it.
+    std::uint64_t GetRebuildSerial() const { return rebuildSerial_; }
+    // The serial before the present one; 0 after a copy into the block.
+    std::uint64_t GetPreviousRebuildSerial() const { return previousRebuildSerial_; }
     // ---- End of the kept file effects.
     // ---- Read by the area's object searches.
     // Non-zero keeps the creature out of the searches that do not include
@@ -409,9 +440,28 @@ private:
     // The most match entries a block keeps for taking back.
     static constexpr std::size_t MostSpareMatchEntries = 64;
     EffectList spareMatchEntries_;
+    // The match entries of one of the two lists: those listed since the
+    // last rebuild and those the rebuild set aside, in order, valid while
+    // the list has not been emptied whole since.
+    struct ListedMatchEntry {
+        const Effect* entry = nullptr;
+        MatchEntryKey key;
+    };
+    struct MatchEntryRecords {
+        std::vector<ListedMatchEntry> listed;
+        std::vector<ListedMatchEntry> setAside;
+        // The first of setAside not passed by a take-back of this pass.
+        std::size_t nextSetAside = 0;
+        std::uint64_t emptiedCount = 0;
+    };
+    std::array<MatchEntryRecords, 2> matchEntryRecords_;
+    // The records of blockedEffectsA or B, made valid for the list; null for another list.
+    MatchEntryRecords* MatchRecordsOf(const EffectList& list);
     // The most file effects a block keeps for taking back, and those kept.
     static constexpr std::size_t MostSpareFileEffects = 32;
     EffectList spareFileEffects_;
+    std::uint64_t rebuildSerial_ = 0;
+    std::uint64_t previousRebuildSerial_ = 0;
     void ClearMembers();
     void FillLevelSlots(const NineLevelSlotSources* nineLevel, const SevenLevelSlotSources* sevenLevel);
 };

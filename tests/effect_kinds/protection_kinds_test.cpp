@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +20,7 @@
 namespace wf::test {
 namespace {
 
+namespace B = EffectBodyField;
 namespace D = EffectKindConstants::DerivedOffset;
 constexpr std::uint32_t T1 = EffectTiming::Held;
 constexpr std::uint32_t T2 = EffectTiming::Equipped;
@@ -350,6 +354,131 @@ TEST_F(StatKindsTest, MatchEntriesAreKeptAcrossPasses) {
         EXPECT_TRUE((a == immunity && b == returned) || (a == returned && b == immunity));
         EXPECT_EQ(a->GetOpcode(), 45U);
         EXPECT_EQ(b->GetOpcode(), 38U);
+    }
+}
+
+// What a match entry refuses, and that the rest of its body is as a new
+// entry's: an entry listed again from an earlier pass must be what a new
+// one would be.
+struct ListedEntry {
+    std::uint32_t opcode;
+    std::int32_t param1;
+    std::uint32_t param2;
+    std::string resource;
+    // byOpcode, byOpcodeAndParam2, byOpcodeAndParam1, byOpcodeAndResource.
+    std::array<std::int32_t, 4> marks;
+    bool operator==(const ListedEntry&) const = default;
+};
+
+void PrintTo(const ListedEntry& entry, std::ostream* out) {
+    *out << "{opcode " << entry.opcode << ", param1 " << entry.param1 << ", param2 " << entry.param2
+         << ", \"" << entry.resource << "\", marks " << entry.marks[0] << entry.marks[1] << entry.marks[2]
+         << entry.marks[3] << "}";
+}
+
+std::vector<ListedEntry> EntriesOf(const EffectList& list) {
+    std::vector<ListedEntry> entries;
+    for (const auto& effect : list.GetEffects()) {
+        const Effect& entry = *effect;
+        EffectBody cleared;
+        cleared.Clear();
+        cleared.Write<std::uint32_t>(B::Opcode, entry.GetOpcode());
+        cleared.Write<std::int32_t>(B::Param1, Param1Of(entry));
+        cleared.Write<std::uint32_t>(B::Param2, Param2Of(entry));
+        cleared.WriteName(B::Resource, entry.body.ReadName(B::Resource));
+        EXPECT_EQ(entry.body.bytes, cleared.bytes) << "entry of opcode " << entry.GetOpcode();
+        EXPECT_EQ(entry.sourceId, -1);
+        EXPECT_EQ(entry.finished, 0);
+        entries.push_back(ListedEntry{entry.GetOpcode(), Param1Of(entry), Param2Of(entry),
+                                      std::string(entry.body.ReadName(B::Resource).View()),
+                                      {entry.matchByOpcode, entry.matchByOpcodeAndParam2,
+                                       entry.matchByOpcodeAndParam1, entry.matchByOpcodeAndResource}});
+    }
+    return entries;
+}
+
+// Each pass lists the match entries of the kinds that hold now, in their
+// order and with their present values, whatever an earlier pass listed, a
+// block copied in brought or an emptying of the list outside a rebuild left.
+TEST_F(StatKindsTest, MatchEntriesFollowTheirKindsPassByPass) {
+    constexpr std::uint32_t Param1Refused = EffectKindConstants::LateKinds::Param1RefusedOpcode;
+    constexpr std::uint32_t VisualRefused = EffectKindConstants::LateKinds::VisualRefusedOpcode;
+    constexpr std::uint32_t PortraitState = 142;
+    const ListedEntry byOpcode45{45, 0, 0, "", {1, 0, 0, 0}};
+    const ListedEntry byOpcode46{46, 0, 0, "", {1, 0, 0, 0}};
+    const ListedEntry byParam1Of77{Param1Refused, 77, 0, "", {0, 0, 1, 0}};
+    const ListedEntry byParam1Of80{Param1Refused, 80, 0, "", {0, 0, 1, 0}};
+    const ListedEntry bySparkle{VisualRefused, 0, 0, "SPARKLE", {0, 0, 0, 1}};
+    const ListedEntry byGlow{VisualRefused, 0, 0, "GLOW", {0, 0, 0, 1}};
+    const ListedEntry byState7{PortraitState, 0, 7, "", {0, 1, 0, 0}};
+    const ListedEntry returned38{38, 0, 0, "", {1, 0, 0, 0}};
+    Give(EffectBodyBuilder(100).Param2(45).Timing(T2).Make());
+    Give(EffectBodyBuilder(270).Param1(77).Timing(T2).Make());
+    Effect* visual = Give(EffectBodyBuilder(293).Resource("SPARKLE").Timing(T2).Make());
+    Give(EffectBodyBuilder(101).Param2(7).Timing(T2).Make());
+    Give(EffectBodyBuilder(198).Param2(38).Timing(T2).Make());
+    EffectList& timed = target_->GetTimedEffects();
+    CreatureDerivedStats& block = target_->currentStats;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<ListedEntry> listedA;
+        std::vector<ListedEntry> listedB;
+    };
+    const Step steps[] = {
+        {"listed", [] {}, {byOpcode45, byParam1Of77, bySparkle, byState7}, {returned38}},
+        {"listed again", [] {}, {byOpcode45, byParam1Of77, bySparkle, byState7}, {returned38}},
+        {"a kind's value changed", [&] { timed.SetAmount(270, 80, 0, 0, 0, 0); },
+         {byOpcode45, byParam1Of80, bySparkle, byState7}, {returned38}},
+        {"a kind's name changed", [&] { visual->body.WriteName(B::Resource, ResourceName("GLOW")); },
+         {byOpcode45, byParam1Of80, byGlow, byState7}, {returned38}},
+        {"the first kind left", [&] { timed.RemoveByOpcode(*target_, 100, nullptr, -1, ResourceName()); },
+         {byParam1Of80, byGlow, byState7}, {returned38}},
+        {"a block copied in",
+         [&] {
+             CreatureDerivedStats other;
+             other.blockedEffectsA.AddTail(EffectBodyBuilder(9).Make());
+             other.blockedEffectsB.AddTail(EffectBodyBuilder(9).Make());
+             block.Assign(other);
+         },
+         {byParam1Of80, byGlow, byState7}, {returned38}},
+        {"a kind given anew", [&] { Give(EffectBodyBuilder(100).Param2(46).Timing(T2).Make()); },
+         {byParam1Of80, byGlow, byState7, byOpcode46}, {returned38}},
+        {"the lists emptied outside a rebuild",
+         [&] {
+             block.blockedEffectsA.DeleteAll();
+             block.blockedEffectsB.DeleteAll();
+         },
+         {byParam1Of80, byGlow, byState7, byOpcode46}, {returned38}},
+        {"every kind left", [&] { timed.DeleteAll(); }, {}, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int pass = 0; pass < 2; ++pass) {
+            RunEffectPass(*target_);
+            EXPECT_EQ(EntriesOf(block.blockedEffectsA), step.listedA);
+            EXPECT_EQ(EntriesOf(block.blockedEffectsB), step.listedB);
+        }
+    }
+}
+
+// An entry freed by an emptying of its list in the middle of a pass, its
+// memory then given to an entry of another opcode, is not taken for the
+// first one's at the next pass.
+TEST_F(StatKindsTest, AnEntryFromAListEmptiedSinceItWasListedIsNeverTakenBack) {
+    CreatureDerivedStats& block = target_->currentStats;
+    for (EffectList* list : {&block.blockedEffectsA, &block.blockedEffectsB}) {
+        SCOPED_TRACE(list == &block.blockedEffectsA ? "list A" : "list B");
+        block.FillFromRecord(target_->record);
+        AddMatchEntry(block, *list, 45, 0, false);
+        list->DeleteAll();
+        AddMatchEntry(block, *list, 46, 0, false);
+        block.FillFromRecord(target_->record);
+        AddMatchEntry(block, *list, 45, 0, false);
+        AddMatchEntry(block, *list, 46, 0, false);
+        EXPECT_EQ(EntriesOf(*list), (std::vector<ListedEntry>{{45, 0, 0, "", {1, 0, 0, 0}},
+                                                              {46, 0, 0, "", {1, 0, 0, 0}}}));
     }
 }
 

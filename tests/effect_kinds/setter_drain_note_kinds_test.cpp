@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "authoring/effect_file_writer.h"
@@ -357,6 +359,61 @@ TEST_F(LifeKindsTest, HeldFileEffectsEveryPassAndNoneWithoutAFile) {
         EXPECT_EQ(Param1Of(*target.currentStats.effectFileEffectsA.GetEffects().front()), 3);
     }
     EXPECT_EQ(CountEffects(target, 249), 2U);
+}
+
+// Each pass lists the file effects of the kinds that hold now, whatever an
+// earlier pass listed or a block copied in brought.
+TEST_F(LifeKindsTest, HeldFileEffectsFollowTheirKindsAndACopiedInBlock) {
+    for (const auto& [name, value] : {std::pair{"HELDA", 3}, std::pair{"HELDB", 5}}) {
+        EffectBodyBuilder inner(1);
+        inner.Param1(value);
+        WriteEffectFile(folder, name, inner.Body());
+    }
+    app.resourceManager.GetIndex().Refresh();
+    Creature& target = Living(10, 20);
+    Give(target, EffectBodyBuilder(248).Timing(T2).Resource("HELDA").Make());
+    Give(target, EffectBodyBuilder(248).Timing(T2).Resource("HELDB").Make());
+    Give(target, EffectBodyBuilder(249).Timing(T2).Resource("HELDB").Make());
+    auto listed = [](const EffectList& list) {
+        std::vector<std::int32_t> values;
+        for (const auto& effect : list.GetEffects()) {
+            values.push_back(Param1Of(*effect));
+        }
+        return values;
+    };
+    auto leave = [&target](const char* file) {
+        target.GetTimedEffects().RemoveByOpcode(target, 248, nullptr, -1, ResourceName(file));
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::int32_t> listedA;
+    };
+    const Step steps[] = {
+        {"both held", [] {}, {3, 5}},
+        {"held again", [] {}, {3, 5}},
+        {"the first kind left", [&] { leave("HELDA"); }, {5}},
+        {"a block copied in",
+         [&] {
+             CreatureDerivedStats other;
+             other.effectFileEffectsA.AddTail(EffectBodyBuilder(1).Param1(9).Make());
+             other.effectFileEffectsB.AddTail(EffectBodyBuilder(1).Param1(9).Make());
+             target.currentStats.Assign(other);
+         },
+         {5}},
+        {"the last kind left", [&] { leave("HELDB"); }, {}},
+        {"a kind given anew", [&] { Give(target, EffectBodyBuilder(248).Timing(T2).Resource("HELDA").Make()); },
+         {3}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        for (int pass = 0; pass < 2; ++pass) {
+            RunEffectPass(target, false);
+            EXPECT_EQ(listed(target.currentStats.effectFileEffectsA), step.listedA);
+            EXPECT_EQ(listed(target.currentStats.effectFileEffectsB), std::vector<std::int32_t>{5});
+        }
+    }
 }
 
 // ---- The skill attempt: blocked by an enemy in view, else by the roll.

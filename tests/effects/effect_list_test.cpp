@@ -128,6 +128,78 @@ TEST(EffectList, DestroyingTheListDeletesItsEffectsWithoutTheirHooks) {
     EXPECT_EQ(log.destroyed, std::vector<int>{1});
 }
 
+// ---- Setting aside.
+TEST(EffectListSetAside, SetAsideEffectsLeaveTheListAndComeBackInTheOrderTakenBack) {
+    RemovalLog log;
+    Creature creature;
+    EffectList list;
+    for (const int tag : {1, 2, 3}) {
+        list.AddTail(std::make_unique<TaggedEffect>(tag, static_cast<std::uint16_t>(10 + tag), 0, "", log));
+    }
+    std::vector<const Effect*> effects;
+    for (const auto& effect : list.GetEffects()) {
+        effects.push_back(effect.get());
+    }
+    list.SetAsideAll();
+    EXPECT_TRUE(list.IsEmpty());
+    EXPECT_EQ(list.GetHeadNode(), nullptr);
+    EXPECT_FALSE(list.HasOpcode(11));
+
+    EXPECT_EQ(list.TakeBackSetAside(effects[2]), effects[2]);
+    EXPECT_EQ(list.TakeBackSetAside(effects[2]), nullptr) << "taken back once";
+    EXPECT_EQ(list.TakeBackSetAsideOfOpcode(11), effects[0]);
+    EXPECT_EQ(list.TakeBackSetAsideOfOpcode(13), nullptr);
+    EXPECT_EQ(TagsOf(list), (std::vector<int>{3, 1}));
+    EXPECT_EQ(list.GetCount(), 2U);
+
+    // The one not taken back goes with the next setting aside, unhooked.
+    list.SetAsideAll();
+    EXPECT_TRUE(log.removed.empty());
+    EXPECT_EQ(log.destroyed, std::vector<int>{2});
+    std::unique_ptr<Effect> first = list.TakeSetAsideHead();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(static_cast<TaggedEffect&>(*first).Tag(), 3);
+    EXPECT_EQ(list.TakeBackSetAside(effects[0]), effects[0]);
+    EXPECT_EQ(list.TakeSetAsideHead(), nullptr);
+    EXPECT_EQ(TagsOf(list), std::vector<int>{1});
+
+    // A list emptied, copied over or destroyed deletes what it set aside.
+    list.SetAsideAll();
+    list.DeleteAll();
+    EXPECT_EQ(list.TakeBackSetAside(effects[0]), nullptr);
+    EXPECT_EQ(log.destroyed, (std::vector<int>{2, 1}));
+    {
+        EffectList other;
+        other.AddTail(std::make_unique<TaggedEffect>(4, 14, 0, "", log));
+        other.SetAsideAll();
+    }
+    EXPECT_EQ(log.destroyed, (std::vector<int>{2, 1, 4}));
+    EXPECT_TRUE(log.removed.empty());
+}
+
+TEST(EffectListSetAside, ANodeTakenBackFromTheMiddleLeavesBothChainsWhole) {
+    RemovalLog log;
+    EffectList list;
+    std::vector<const Effect*> effects;
+    for (const int tag : {1, 2, 3, 4}) {
+        auto effect = std::make_unique<TaggedEffect>(tag, 10, 0, "", log);
+        effects.push_back(effect.get());
+        list.AddTail(std::move(effect));
+    }
+    list.SetAsideAll();
+    EXPECT_NE(list.TakeBackSetAside(effects[1]), nullptr);
+    EXPECT_NE(list.TakeBackSetAside(effects[3]), nullptr);
+    list.AddTail(std::make_unique<TaggedEffect>(5, 10, 0, "", log));
+    EXPECT_EQ(TagsOf(list), (std::vector<int>{2, 4, 5}));
+    // What is left set aside is 1 then 3, linked both ways.
+    EXPECT_EQ(list.TakeBackSetAside(effects[2]), effects[2]);
+    EXPECT_EQ(list.TakeBackSetAsideOfOpcode(10), effects[0]);
+    EXPECT_EQ(TagsOf(list), (std::vector<int>{2, 4, 5, 3, 1}));
+    EXPECT_EQ(list.GetCount(), 5U);
+    std::unique_ptr<Effect> taken = list.TakeHead();
+    EXPECT_EQ(TagsOf(list), (std::vector<int>{4, 5, 3, 1}));
+}
+
 TEST(EffectList, DispelKeepsThePermanentEffectsAndTheSkippedOne) {
     struct Case {
         const char* what;
@@ -405,6 +477,21 @@ TEST_F(EffectWalkTest, EmptyingOrReplacingAListBeingWalkedWaitsForTheWalksEnd) {
     });
     static_cast<void>(List().ProcessAll(creature));
     EXPECT_TRUE(List().IsEmpty());
+}
+
+TEST_F(EffectWalkTest, SettingAsideAListBeingWalkedEmptiesItAtTheWalksEnd) {
+    Add(1, 20, [this](ScriptedEffect& self, Creature&) {
+        List().SetAsideAll();
+        EXPECT_EQ(List().TakeBackSetAside(&self), nullptr);
+        EXPECT_EQ(List().TakeBackSetAsideOfOpcode(20), nullptr);
+        return 1;
+    });
+    Add(2, 20);
+    static_cast<void>(List().ProcessAll(creature));
+    EXPECT_TRUE(List().IsEmpty());
+    EXPECT_EQ(List().TakeSetAsideHead(), nullptr) << "nothing was set aside";
+    EXPECT_EQ(journal.Count("delete", 1), 1u);
+    EXPECT_EQ(journal.Count("delete", 2), 1u);
 }
 
 TEST_F(EffectWalkTest, GroupRemovalsTakeTheirGroupUpToThePowerCap) {

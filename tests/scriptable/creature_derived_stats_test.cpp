@@ -542,6 +542,43 @@ CreatureScalarBlock ScalarsOf(BytePattern pattern, std::mt19937& random) {
 constexpr BytePattern AllPatterns[] = {BytePattern::Random, BytePattern::Zero, BytePattern::AllOnes,
                                        BytePattern::HighBitOnly, BytePattern::BelowHighBit};
 
+// A rebuild over a block that passes changed gives what it gives over a new
+// block, whether few or many of its values changed.
+TEST(CreatureDerivedStatsTest, ARebuildOverAChangedBlockGivesWhatItGivesOverANewOne) {
+    std::mt19937 random(70);
+    for (int round = 0; round < 50; ++round) {
+        SCOPED_TRACE(round);
+        const CreatureRecord record = RecordOf(BytePattern::Random, random);
+        CreatureDerivedStats fresh;
+        fresh.FillFromRecord(record);
+        CreatureDerivedStats changed;
+        changed.FillFromRecord(record);
+        // Every other round changes one scalar only: the rest already holds the record's values.
+        if (round % 2 == 0) {
+            static_cast<CreatureScalarBlock&>(changed) = ScalarsOf(BytePattern::Random, random);
+        } else {
+            changed.stat60 = static_cast<std::int16_t>(changed.stat60 + 1);
+        }
+        changed.resourceName.fill(0x41);
+        changed.searchBlock = 1;
+        changed.nineLevelSlots[round % NineLevelSlotCount].slotCount = 5;
+        changed.sevenLevelSlots[round % SevenLevelSlotCount].carried[3] = 7;
+        changed.blockedLevelsB[round % PowerLevelCount] = 1;
+        changed.levelChargesA[round % PowerLevelCount].remaining = 3;
+        changed.actionBarFlags[round % 14] = 1;
+        changed.extraFlags[round % 3] = 1;
+        changed.FillFromRecord(record);
+        EXPECT_EQ(changed.CopyScalarBlock(), fresh.CopyScalarBlock());
+        EXPECT_EQ(changed.searchBlock, 0);
+        EXPECT_EQ(changed.nineLevelSlots, fresh.nineLevelSlots);
+        EXPECT_EQ(changed.sevenLevelSlots, fresh.sevenLevelSlots);
+        EXPECT_EQ(changed.blockedLevelsB, fresh.blockedLevelsB);
+        EXPECT_EQ(changed.levelChargesA, fresh.levelChargesA);
+        EXPECT_EQ(changed.actionBarFlags, fresh.actionBarFlags);
+        EXPECT_EQ(changed.extraFlags, fresh.extraFlags);
+    }
+}
+
 TEST(CreatureDerivedStatsTest, TheScalarOperationsAnswerWhatAWalkOfTheFieldTableAnswers) {
     std::mt19937 random(58);
     for (const BytePattern pattern : AllPatterns) {
