@@ -27,7 +27,8 @@
 #   SOAK_OUT               the folder of the run's files (default BUILD_DIR/soak)
 #   SOAK_DATA              the data folder (default BUILD_DIR/sample-data)
 #   SOAK_EXPECT="buys sells container_puts container_takes area_changes"
-#                          the kinds of play that must have happened (on any peer,
+#                          the errands that must have happened (any of errands buys
+#                          sells container_puts container_takes area_changes; on any peer,
 #                          summed over every run of every process) in a run of at
 #                          least SOAK_EXPECT_AFTER_SECONDS=300; "" for none
 set -u
@@ -52,6 +53,13 @@ SAMPLE_SECONDS=10
 WARMUP_SECONDS=60
 EXPECT=${SOAK_EXPECT-buys sells container_puts container_takes area_changes}
 EXPECT_AFTER_SECONDS=${SOAK_EXPECT_AFTER_SECONDS:-300}
+ERRAND_KINDS=(errands buys sells container_puts container_takes area_changes)
+for key in $EXPECT; do
+    [[ " ${ERRAND_KINDS[*]} " == *" $key "* ]] || {
+        echo "soak: SOAK_EXPECT names '$key', which is none of: ${ERRAND_KINDS[*]}" >&2
+        exit 2
+    }
+done
 NAMES=(host alda brom)
 PLAYERS=${#NAMES[@]}
 
@@ -355,7 +363,6 @@ for figures in "$OUT"/*.run*.figures; do
     printf '\n'
 done
 echo
-ERRAND_KINDS=(errands buys sells container_puts container_takes area_changes)
 printf '%-10s | %s\n' "process" "errands: started, buys sells (store), puts takes (ground row), area changes"
 declare -A KIND_TOTAL
 for figures in "$OUT"/*.run*.figures; do

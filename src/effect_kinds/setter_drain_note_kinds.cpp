@@ -61,7 +61,7 @@ void HoldFileEffect(Effect& kind, HeldFileEffect& held, CreatureDerivedStats& bl
     }
     const std::uint64_t rebuild = block.GetRebuildSerial();
     if (held.listedIn != 0 && held.listedIn == block.GetPreviousRebuildSerial() &&
-        list.TakeBackSetAside(held.listed) != nullptr) {
+        held.listEmptied == list.GetEmptiedCount() && list.TakeBackSetAside(held.listed) != nullptr) {
         held.listedIn = rebuild;
         return;
     }
@@ -81,6 +81,7 @@ void HoldFileEffect(Effect& kind, HeldFileEffect& held, CreatureDerivedStats& bl
     }
     held.listed = listed;
     held.listedIn = listed != nullptr ? rebuild : 0;
+    held.listEmptied = list.GetEmptiedCount();
 }
 
 }  // namespace

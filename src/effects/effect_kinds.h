@@ -79,6 +79,9 @@ struct HeldFileEffect {
     const Effect* listed = nullptr;
     // The block's rebuild serial when `listed` was listed; 0 none.
     std::uint64_t listedIn = 0;
+    // The list's emptied count then: a list emptied since may have freed
+    // `listed` and handed its memory to another effect.
+    std::uint64_t listEmptied = 0;
 };
 template <>
 struct EffectKindKeptRecord<248> {

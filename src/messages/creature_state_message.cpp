@@ -153,8 +153,9 @@ std::uint16_t CreatureStateMessage::ChooseParts(Creature& creature) const {
     if (sent.areaName != areaName && areaName != NoAreaWord) {
         parts |= Part::MovementParts;
     }
-    // The area name travels with every message that carries anything.
-    if (parts != 0) {
+    // The area name travels with every message that carries anything, and
+    // alone when it is all that changed (a creature that left every area).
+    if (parts != 0 || sent.areaName != areaName) {
         parts |= Part::AreaNamePart;
     }
     return parts;

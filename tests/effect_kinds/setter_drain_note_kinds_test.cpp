@@ -392,6 +392,12 @@ TEST_F(LifeKindsTest, HeldFileEffectsFollowTheirKindsAndACopiedInBlock) {
     const Step steps[] = {
         {"both held", [] {}, {3, 5}},
         {"held again", [] {}, {3, 5}},
+        {"the lists emptied outside a rebuild",
+         [&] {
+             target.currentStats.effectFileEffectsA.DeleteAll();
+             target.currentStats.effectFileEffectsB.DeleteAll();
+         },
+         {3, 5}},
         {"the first kind left", [&] { leave("HELDA"); }, {5}},
         {"a block copied in",
          [&] {

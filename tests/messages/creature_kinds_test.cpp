@@ -337,6 +337,18 @@ TEST_F(CreatureKindsTest, StateCarriesOnlyWhatChangedAndTheAreaNameWithIt) {
     EXPECT_EQ(host->resendAll, 0);
 }
 
+// A creature in its walking pose with no path (its next path still being
+// searched) that leaves every area changes nothing but its area: the name
+// alone goes, so that the peers take their copies out too.
+TEST_F(CreatureKindsTest, ACreatureThatLeavesEveryAreaWithNothingElseChangedSendsTheAreaName) {
+    host->SetAnimationSequence(WalkSequence);
+    EXPECT_EQ(PartsSent(*host), Part::AllParts);
+    EXPECT_EQ(PartsSent(*host), 0);
+    host->RemoveFromArea();
+    EXPECT_EQ(PartsSent(*host), Part::AreaNamePart);
+    EXPECT_EQ(PartsSent(*host), 0);
+}
+
 TEST_F(CreatureKindsTest, ACreatureWithoutAnimationSendsNothing) {
     host->animation.reset();
     reports_.Clear();

@@ -27,8 +27,8 @@
 #include "items/store.h"
 #include "messages/message_test_support.h"
 #include "platform/file_system.h"
-#include "resources/resource_factory.h"
 #include "platform/thread_services.h"
+#include "resources/resource_factory.h"
 #include "saved_games/game_image_format.h"
 #include "screens/further_screen.h"
 #include "screens/game_screen.h"
@@ -36,11 +36,11 @@
 #include "screens/section_screen.h"
 #include "support/disk_full.h"
 #include "support/resource_folder_builder.h"
-#include "support/two_peer_harness.h"
 #include "support/temp_folder.h"
 #include "support/test_application.h"
 #include "support/test_time.h"
 #include "support/text_files.h"
+#include "support/two_peer_harness.h"
 
 namespace wf {
 namespace {
@@ -597,8 +597,6 @@ TEST_F(SavedGamesTest, ANewGameStartsFromTheStartingImage) {
     EXPECT_EQ(app.progressTracker.active.load(), 0);
 }
 
-// Only the host of a session takes the loaded game's objects over and hands
-// the party members to the players who control them.
 // A party that went into an area other than the master one (the square's
 // inn) loads back standing in it: the game image names the master area
 // only, and each member's area is loaded for it. Without that the members
@@ -659,6 +657,8 @@ TEST_F(SavedGamesTest, APartyInsideAnAreaBesideTheMasterOneLoadsBackStandingInIt
     }
 }
 
+// Only the host of a session takes the loaded game's objects over and hands
+// the party members to the players who control them.
 TEST_F(SavedGamesTest, TheHostTakesOverALoadedGame) {
     constexpr std::int32_t Host = 101;
     constexpr std::int32_t Client = 102;
