@@ -71,6 +71,18 @@ struct RemovedEffects {
     }
 };
 
+// Links a node that belongs to no chain after the tail.
+void LinkAtTail(EffectListNode*& head, EffectListNode*& tail, EffectListNode* node) {
+    node->next = nullptr;
+    node->previous = tail;
+    if (tail != nullptr) {
+        tail->next = node;
+    } else {
+        head = node;
+    }
+    tail = node;
+}
+
 }  // namespace
 
 // Larger than the storage's largest slot, the blocks would quietly come
@@ -194,14 +206,7 @@ Effect* EffectList::MoveSetAsideToTail(EffectListNode* node) {
     if (node->next != nullptr) {
         node->next->previous = node->previous;
     }
-    node->next = nullptr;
-    node->previous = tail_;
-    if (tail_ != nullptr) {
-        tail_->next = node;
-    } else {
-        head_ = node;
-    }
-    tail_ = node;
+    LinkAtTail(head_, tail_, node);
     ++count_;
     return node->effect.get();
 }
@@ -252,13 +257,7 @@ void EffectList::AddTail(std::unique_ptr<Effect> effect) {
     }
     EffectListNode* node = NewNode();
     node->effect = std::move(effect);
-    node->previous = tail_;
-    if (tail_ != nullptr) {
-        tail_->next = node;
-    } else {
-        head_ = node;
-    }
-    tail_ = node;
+    LinkAtTail(head_, tail_, node);
     ++count_;
 }
 
