@@ -61,6 +61,22 @@ DrawResult TryFewTimes(DisplayDevice* device, const Operation& operation) {
     return result;
 }
 
+// A tile's held pixels keyed onto a ready target: nothing outside the clip;
+// the copies held before land first, and the tile goes down over them.
+bool DrawHeldKeyedAt(BlitBatch* copyBatch, ScreenVideo& video, VideoSurface& target, std::int32_t x,
+                     std::int32_t y, const platform::Rect& clip, const TileKey& key,
+                     const PixelImageView& pixels, const Pixel& colourKey,
+                     const PixelImageView* under = nullptr) {
+    platform::Rect source;
+    if (!PartInsideClip(clip, x, y, source)) {
+        return true;
+    }
+    if (copyBatch != nullptr) {
+        (void)copyBatch->Flush();
+    }
+    return DrawTileWithKeyAt(video, target, x, y, clip, key, pixels, &colourKey, under);
+}
+
 }  // namespace
 
 TileLayer::TileLayer(TileCache* cache) : tileCache(cache) {}
@@ -315,22 +331,14 @@ bool TileLayer::DrawKeyedOnTarget(Tile& tile, std::int32_t n, const platform::Re
     if (!renderer.GetHeldPixels(StraightRendererFlags(mode, flags), tint, pixels)) {
         return false;
     }
-    platform::Rect source;
-    if (!PartInsideClip(*clip, x, y, source)) {
-        return true;
-    }
-    // The copies held before this one land first: the tile goes down over
-    // what they leave.
-    if (copyBatch != nullptr) {
-        (void)copyBatch->Flush();
-    }
-    return DrawTileWithKeyAt(*video, *target, x, y, *clip, key, pixels, &colourKey);
+    return DrawHeldKeyedAt(copyBatch, *video, *target, x, y, *clip, key, pixels, colourKey);
 }
 
-bool TileLayer::DrawKeyedOverTile(VideoSurface* surface, std::int32_t n, std::int32_t i, TileLayer& underLayer,
-                                  std::int32_t underTile, std::uint8_t underMode, const platform::Rect* clip,
-                                  std::int32_t x, std::int32_t y, const TileKey& key, std::uint32_t flags,
-                                  Pixel colourKey, std::uint8_t mode) {
+bool TileLayer::DrawKeyedOverTile(VideoSurface* surface, std::int32_t n, std::int32_t i,
+                                  TileLayer& underLayer, std::int32_t underTile, std::uint8_t underMode,
+                                  const platform::Rect* clip, std::int32_t x, std::int32_t y,
+                                  const TileKey& key, std::uint32_t flags, Pixel colourKey,
+                                  std::uint8_t mode) {
     ScreenVideo* video = GetVideo();
     Tile* tile = GetTile(i);
     Tile* under = underLayer.GetTile(underTile);
@@ -360,14 +368,7 @@ bool TileLayer::DrawKeyedOverTile(VideoSurface* surface, std::int32_t n, std::in
         !renderer.GetHeldPixels(StraightRendererFlags(mode, keyedFlags), tint, pixels)) {
         return false;
     }
-    platform::Rect source;
-    if (!PartInsideClip(*clip, x, y, source)) {
-        return true;
-    }
-    if (copyBatch != nullptr) {
-        (void)copyBatch->Flush();
-    }
-    return DrawTileWithKeyAt(*video, *target, x, y, *clip, key, pixels, &colourKey, &underPixels);
+    return DrawHeldKeyedAt(copyBatch, *video, *target, x, y, *clip, key, pixels, colourKey, &underPixels);
 }
 
 bool TileLayer::HasSlot(const Tile& tile) const {
