@@ -1,7 +1,8 @@
 // The party characters between peers: a character update ("PU" asks, "Pu"
 // answers or broadcasts) rebuilds a character that exists here in place
-// under its object id; a character ("PD" asks, "Pd" answers) fills a party
-// slot that is empty here.
+// under its object id, except a client's own, which only its owner changes;
+// a character ("PD" asks, "Pd" answers) fills a party slot that is empty
+// here.
 //
 // Only the slot's controller and the host speak for a slot: a "Pu" or "Pd"
 // from anybody else is refused. Every packet is read whole before anything
@@ -25,6 +26,8 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/session_transport.h"
+#include "messages/creature_travel_messages.h"
+#include "messages/message_queue.h"
 #include "party/world_party_support.h"
 #include "platform/thread_services.h"
 #include "session/session_context.h"
@@ -404,6 +407,28 @@ void ApplyToRebuilt(SessionMessageHandler& handler, std::int32_t id, CharacterPa
     }
 }
 
+// A client's own character changes only here: a copy from another peer can
+// be older than what this peer did after it last sent its character (an
+// item bought meanwhile), and would undo it. The character stays as it is,
+// and its pack and state go to the peers again, who may have taken that
+// copy. False when this peer does not own the character.
+bool KeepOwnCharacter(std::int32_t id) {
+    if (!session::IsClient()) {
+        return false;
+    }
+    ObjectWriteAccess access(id);
+    auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+    if (creature == nullptr || static_cast<std::int32_t>(creature->ownerPeerId) != session::LocalHandle()) {
+        return false;
+    }
+    creature->stateChanged = 1;
+    creature->resendAll = 1;
+    auto pack = std::make_unique<CreatureInventoryMessage>(creature, id, id);
+    access.Release();
+    theApp->messageQueue.Send(std::move(pack));
+    return true;
+}
+
 // A rebuild that could not be made: the old character goes back where it
 // stood.
 void PutOldCharacterBack(SessionMessageHandler& handler, std::int32_t oldId, KeptPlacement& kept) {
@@ -641,6 +666,9 @@ std::uint8_t SessionMessageHandler::OnCharacterUpdate(std::int32_t sender, Packe
     const std::int32_t oldId = CharacterOf(payload.partySlot);
     if (payload.hasCharacter == 0 || oldId == NoObjectId) {
         return payload.hasCharacter == 0 ? 1 : 0;
+    }
+    if (KeepOwnCharacter(oldId)) {
+        return 1;
     }
     KeptPlacement kept = TakeOldCharacter(oldId);
     Creature* fresh = BuildReceivedCreature(*this, payload.data);

@@ -74,7 +74,7 @@ std::vector<std::uint8_t> AreaFile(const std::string& areaName) {
 
 }  // namespace
 
-TwoPeerHarness::TwoPeerHarness(const ResourceWriter& writeMore) : session_(2) {
+TwoPeerHarness::TwoPeerHarness(const ResourceWriter& writeMore, int peerCount) : session_(peerCount) {
     WriteResources();
     if (writeMore) {
         writeMore(folder_);
@@ -167,15 +167,22 @@ Area* TwoPeerHarness::Load(int peer, const char* areaName, std::uint8_t slot) {
 }
 
 bool TwoPeerHarness::LoadOnBoth(const char* areaName, std::uint8_t slot) {
-    if (Load(Client, areaName, slot) == nullptr || Load(Host, areaName, slot) == nullptr) {
+    for (int client = Client; client < session_.GetPeerCount(); ++client) {
+        if (Load(client, areaName, slot) == nullptr) {
+            return false;
+        }
+    }
+    if (Load(Host, areaName, slot) == nullptr) {
         return false;
     }
-    // The host's pump sends the "OC" packet; the client's maps the objects.
+    // The host's pump sends the "OC" packet; the clients' map the objects.
     Exchange();
     bool mapped = true;
-    for (const ActorSpec& spec : ActorsOf(areaName)) {
-        Creature* copy = FindCreature(Client, areaName, spec.scriptName);
-        mapped = mapped && copy != nullptr && copy->ownerPeerId == session_.HandleOf(Host);
+    for (int client = Client; client < session_.GetPeerCount(); ++client) {
+        for (const ActorSpec& spec : ActorsOf(areaName)) {
+            Creature* copy = FindCreature(client, areaName, spec.scriptName);
+            mapped = mapped && copy != nullptr && copy->ownerPeerId == session_.HandleOf(Host);
+        }
     }
     return mapped;
 }

@@ -33,7 +33,8 @@ public:
     // read it.
     using ResourceWriter = std::function<void(ResourceFolderBuilder&)>;
 
-    explicit TwoPeerHarness(const ResourceWriter& writeMore = {});
+    // A third peer, when asked for, is a second client.
+    explicit TwoPeerHarness(const ResourceWriter& writeMore = {}, int peerCount = 2);
     // The folder's resources for a test of its own: the map the two areas
     // are drawn on and, with withAreas, the two area files.
     static void WriteAreaResources(ResourceFolderBuilder& folder, bool withAreas);
@@ -45,8 +46,8 @@ public:
     World& GetWorld(int peer) { return session_.GetWorld(peer); }
     void On(int peer, const std::function<void()>& step) { session_.On(peer, step); }
 
-    // Loads the area on both peers (into the slot), the host's objects taken
-    // over and mapped on the client; false when the client could not map them.
+    // Loads the area on every peer (into the slot), the host's objects taken
+    // over and mapped on the clients; false when a client could not map them.
     bool LoadOnBoth(const char* areaName, std::uint8_t slot);
     // Loads the area on one peer only.
     Area* Load(int peer, const char* areaName, std::uint8_t slot);
