@@ -5,6 +5,7 @@
 // a move its owner made after it answered the host.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,8 +21,9 @@
 #include "engine/resource_types.h"
 #include "items/item_instance.h"
 #include "items/world_item_rules.h"
-#include "session/session_message_handler.h"
+#include "saved_games/world_saved_game_support.h"
 #include "support/loopback_faults.h"
+#include "support/temp_folder.h"
 #include "support/two_peer_harness.h"
 
 namespace wf::test {
@@ -156,15 +158,25 @@ TEST_F(PackSharingTest, AnItemMovedIntoTheClientsCharactersPackReachesEveryPeer)
     }
 }
 
-// The host asks every controller for its characters and then sends its own
-// copies to all; Anna's player packs a shield after she answered, so the
-// host's copy of Odo goes out without it before the host has carried out
-// her move.
-TEST_F(PackSharingTest, TheHostsReshareDoesNotUndoAMoveTheOwnerMadeAfterItAnswered) {
+// The host's save on a session asks every controller for its characters
+// and then sends its own copies to all; Anna's player packs a shield after
+// she answered, so the host's copy of Odo goes out without it before the
+// host has carried out her move.
+TEST_F(PackSharingTest, TheHostsSaveDoesNotUndoAMoveTheOwnerMadeAfterItAnswered) {
     SessionHarness& session = peers.Session();
+    TempFolder folders;
+    World& host = peers.GetWorld(Host);
+    host.temporaryFolder = folders / "host";
+    host.saveStagingFolder = folders / "staging";
+    host.multiplayerSaveFolder = folders / "saves";
+    for (const char* folder : {"host", "staging", "saves"}) {
+        std::filesystem::create_directories(folders / folder);
+    }
+    ASSERT_TRUE(session.App(Host).stringTable.SelectUserTexts(host.temporaryFolder, saved_game::UserTextsFileName));
     bool packed = false;
     session.App(Host).sessionMessageHandler.waitStepService = [&] {
         session.Pump(Anna);
+        session.Pump(Bert);
         bool answered = false;
         session.On(Host, [&] { answered = session.TransportOf(Host)->IsPacketPending("anna", 'P', 'u'); });
         if (answered && !packed) {
@@ -174,9 +186,8 @@ TEST_F(PackSharingTest, TheHostsReshareDoesNotUndoAMoveTheOwnerMadeAfterItAnswer
         session.MakeCurrent(Host);
     };
     peers.On(Host, [&] {
-        SessionMessageHandler& handler = session.App(Host).sessionMessageHandler;
-        ASSERT_TRUE(handler.CollectCharacterUpdates(1, 0, 0));
-        ASSERT_TRUE(handler.BroadcastCharacterUpdates(1, 0, 0));
+        host.saveName = "KEEP";
+        ASSERT_EQ(host.SaveGame(0, 0, 0), 1);
     });
     session.App(Host).sessionMessageHandler.waitStepService = nullptr;
     ASSERT_TRUE(packed) << "the host waited for Anna's answer";
