@@ -26,8 +26,6 @@
 #include "engine/diagnostics.h"
 #include "engine/name_check.h"
 #include "engine/session_transport.h"
-#include "messages/creature_travel_messages.h"
-#include "messages/message_queue.h"
 #include "party/world_party_support.h"
 #include "platform/thread_services.h"
 #include "session/session_context.h"
@@ -410,23 +408,40 @@ void ApplyToRebuilt(SessionMessageHandler& handler, std::int32_t id, CharacterPa
 // A client's own character changes only here: a copy from another peer can
 // be older than what this peer did after it last sent its character (an
 // item bought meanwhile), and would undo it. The character stays as it is,
-// and its pack and state go to the peers again, who may have taken that
-// copy. False when this peer does not own the character.
-bool KeepOwnCharacter(std::int32_t id) {
+// and goes whole to the peers again, who may have taken that copy. False
+// when this peer does not own the character.
+bool KeepOwnCharacter(SessionMessageHandler& handler, std::int16_t partySlot, std::int32_t id) {
     if (!session::IsClient()) {
         return false;
     }
-    ObjectWriteAccess access(id);
-    auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
-    if (creature == nullptr || static_cast<std::int32_t>(creature->ownerPeerId) != session::LocalHandle()) {
-        return false;
+    {
+        ObjectWriteAccess access(id);
+        auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
+        if (creature == nullptr || static_cast<std::int32_t>(creature->ownerPeerId) != session::LocalHandle()) {
+            return false;
+        }
+        creature->stateChanged = 1;
+        creature->resendAll = 1;
     }
-    creature->stateChanged = 1;
-    creature->resendAll = 1;
-    auto pack = std::make_unique<CreatureInventoryMessage>(creature, id, id);
-    access.Release();
-    theApp->messageQueue.Send(std::move(pack));
+    static_cast<void>(handler.SendCharacterUpdate(std::string(), partySlot, 1));
     return true;
+}
+
+// The host answers an update from a peer that no longer controls the slot
+// (its copy crossed a hand-over on the wire) with the host's own copy, so
+// that the sender, no longer the owner, takes the character everyone else
+// has.
+void AnswerWithHostCopy(SessionMessageHandler& handler, std::int32_t sender, std::int16_t partySlot) {
+    SessionTransport* transport = session::Transport();
+    if (!session::IsHost() || transport == nullptr || CharacterOf(partySlot) == NoObjectId) {
+        return;
+    }
+    std::string name;
+    const int playerSlot = transport->GetPlayerSlot(sender);
+    if (playerSlot < 0 || !transport->GetPlayerName(playerSlot, name) || name.empty()) {
+        return;
+    }
+    static_cast<void>(handler.SendCharacterUpdate(name, partySlot, 1));
 }
 
 // A rebuild that could not be made: the old character goes back where it
@@ -661,13 +676,16 @@ std::uint8_t SessionMessageHandler::OnCharacterUpdate(std::int32_t sender, Packe
     }
     if (!MaySpeakForSlot(sender, payload.partySlot)) {
         ReportWarning(__LINE__, __FILE__, Receiver, "an update from a peer that does not control the slot");
+        if (payload.hasCharacter == 1) {
+            AnswerWithHostCopy(*this, sender, payload.partySlot);
+        }
         return 0;
     }
     const std::int32_t oldId = CharacterOf(payload.partySlot);
     if (payload.hasCharacter == 0 || oldId == NoObjectId) {
         return payload.hasCharacter == 0 ? 1 : 0;
     }
-    if (KeepOwnCharacter(oldId)) {
+    if (KeepOwnCharacter(*this, payload.partySlot, oldId)) {
         return 1;
     }
     KeptPlacement kept = TakeOldCharacter(oldId);

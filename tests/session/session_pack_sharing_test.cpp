@@ -120,6 +120,23 @@ protected:
             EXPECT_EQ(shield, nullptr);
         });
     }
+    // While the host waits for characters, Anna's player packs a shield
+    // right after her answer is on its way to the host.
+    void PackOnceAnnaAnswered() {
+        SessionHarness& session = peers.Session();
+        session.App(Host).sessionMessageHandler.waitStepService = [this, &session] {
+            session.Pump(Anna);
+            session.Pump(Bert);
+            bool answered = false;
+            session.On(Host, [&] { answered = session.TransportOf(Host)->IsPacketPending("anna", 'P', 'u'); });
+            if (answered && !packed) {
+                packed = true;
+                AnnaPacksAShield();
+            }
+            session.MakeCurrent(Host);
+        };
+    }
+    void StopPacking() { peers.Session().App(Host).sessionMessageHandler.waitStepService = nullptr; }
     void ExpectShieldOnEveryPeer() {
         for (int peer = 0; peer < Peers; ++peer) {
             EXPECT_EQ(PackItem(peer, item_rules::FirstBackpackSlot), "SHIELD")
@@ -129,6 +146,7 @@ protected:
 
     TwoPeerHarness peers;
     std::vector<Report> reports;
+    bool packed = false;
 
 private:
     ReportHook previousHook_;
@@ -173,28 +191,37 @@ TEST_F(PackSharingTest, TheHostsSaveDoesNotUndoAMoveTheOwnerMadeAfterItAnswered)
         std::filesystem::create_directories(folders / folder);
     }
     ASSERT_TRUE(session.App(Host).stringTable.SelectUserTexts(host.temporaryFolder, saved_game::UserTextsFileName));
-    bool packed = false;
-    session.App(Host).sessionMessageHandler.waitStepService = [&] {
-        session.Pump(Anna);
-        session.Pump(Bert);
-        bool answered = false;
-        session.On(Host, [&] { answered = session.TransportOf(Host)->IsPacketPending("anna", 'P', 'u'); });
-        if (answered && !packed) {
-            packed = true;
-            AnnaPacksAShield();
-        }
-        session.MakeCurrent(Host);
-    };
+    PackOnceAnnaAnswered();
     peers.On(Host, [&] {
         host.saveName = "KEEP";
         ASSERT_EQ(host.SaveGame(0, 0, 0), 1);
     });
-    session.App(Host).sessionMessageHandler.waitStepService = nullptr;
+    StopPacking();
     ASSERT_TRUE(packed) << "the host waited for Anna's answer";
     peers.Exchange(4);
     ExpectShieldOnEveryPeer();
     EXPECT_EQ(OwnerOfOdo(Anna), session.HandleOf(Anna));
     EXPECT_EQ(OwnerOfOdo(Bert), session.HandleOf(Anna));
+}
+
+// The host takes Odo over to send him after the party: it asks Anna for him,
+// sends its copy to all and takes him. Anna's copy, with the shield she
+// packed after answering, crosses the hand-over on the wire; whatever Odo
+// holds, every peer ends with the same Odo, owned by the host.
+TEST_F(PackSharingTest, ACharacterHandedToTheHostEndsTheSameOnEveryPeer) {
+    SessionHarness& session = peers.Session();
+    // Odo's slot holds a character, as in a running game.
+    peers.GetWorld(Host).sessionSettings.partySlotStates[OdoSlot] = 1;
+    PackOnceAnnaAnswered();
+    peers.On(Host, [&] { peers.GetWorld(Host).SendAfterParty(OdoSlot, Area, platform::Point{5, 5}); });
+    StopPacking();
+    ASSERT_TRUE(packed) << "the host waited for Anna's answer";
+    peers.Exchange(6);
+    const std::string held = PackItem(Host, item_rules::FirstBackpackSlot);
+    for (int peer = 0; peer < Peers; ++peer) {
+        EXPECT_EQ(OwnerOfOdo(peer), session.HandleOf(Host)) << "on " << session.NameOf(peer);
+        EXPECT_EQ(PackItem(peer, item_rules::FirstBackpackSlot), held) << "on " << session.NameOf(peer);
+    }
 }
 
 }  // namespace
