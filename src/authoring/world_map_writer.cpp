@@ -36,14 +36,15 @@ WorldMapWriter& WorldMapWriter::AddMap(std::int32_t width, std::int32_t height) 
 }
 
 std::int32_t WorldMapWriter::AddArea(std::string_view areaName, std::uint32_t flags, std::int32_t x,
-                                     std::int32_t y) {
+                                     std::int32_t y, std::int32_t captionTextId) {
     Map& map = maps.back();
     WorldMapAreaRecord area{};
     const auto seed = static_cast<std::uint32_t>(map.areas.size() + 7 * maps.size());
     std::memcpy(area.areaName, areaName.data(), std::min<std::size_t>(areaName.size(), sizeof area.areaName));
     Fill(area.bytes08, sizeof area.bytes08, seed);
     Fill(area.bytes34, sizeof area.bytes34, seed + 1);
-    Fill(area.bytes40, sizeof area.bytes40, seed + 2);
+    area.captionTextId = captionTextId;
+    Fill(area.bytes44, sizeof area.bytes44, seed + 2);
     Fill(area.bytes70, sizeof area.bytes70, seed + 3);
     area.flags = flags;
     area.x = x;

@@ -19,9 +19,10 @@ struct WorldMapWriter {
 
     // A new map; the areas and links that follow go into it.
     WorldMapWriter& AddMap(std::int32_t width = 640, std::int32_t height = 480);
-    // An area of the last map; answers its index.
+    // An area of the last map, with the text id of the name the map shows
+    // (-1: none); answers its index.
     std::int32_t AddArea(std::string_view areaName, std::uint32_t flags = AreaFlagVisible | AreaFlagReachable,
-                         std::int32_t x = 0, std::int32_t y = 0);
+                         std::int32_t x = 0, std::int32_t y = 0, std::int32_t captionTextId = -1);
     // A link of the last map out of the source area, in one of its groups;
     // answers the link's index. A group's links must be added one after
     // another (they form one run).

@@ -36,7 +36,7 @@ std::string Shown(const std::string& text) {
 }
 
 std::string JourneyText(const WorldMapSnapshot::Place& place, bool here) {
-    const std::string name = Shown(place.areaName.ToString());
+    const std::string name = Shown(place.caption);
     if (here) {
         return name + ": the party is here.";
     }
@@ -48,7 +48,7 @@ std::string JourneyText(const WorldMapSnapshot::Place& place, bool here) {
     if (place.stops.size() > 1) {
         text += " by way of";
         for (std::size_t index = 0; index + 1 < place.stops.size(); ++index) {
-            text += (index == 0 ? " " : ", ") + Shown(place.stops[index].ToString());
+            text += (index == 0 ? " " : ", ") + Shown(place.stopCaptions[index]);
         }
     }
     return text + ".";
@@ -143,7 +143,11 @@ void WorldMapScreen::RefreshMap() {
         }
         const Area* here = world->GetCurrentArea();
         WorldMapSnapshot snapshot =
-            WorldMapSnapshot::Take(world->worldMap, here != nullptr ? here->GetNameString() : ResourceName());
+            WorldMapSnapshot::Take(world->worldMap, here != nullptr ? here->GetNameString() : ResourceName(),
+                                   [](std::int32_t id) {
+                                       StringTableEntry entry;
+                                       return theApp->stringTable.GetText(id, entry) ? entry.text : std::string();
+                                   });
         if (snapshot.IsEmpty()) {
             ShowStatus("The game has no world map.");
         }
@@ -197,7 +201,7 @@ bool WorldMapScreen::RequestTravel() {
         return false;
     }
     if (!place.reachable || place.journeyCost < 0) {
-        ShowStatus(Shown(place.areaName.ToString()) + " cannot be reached from here.");
+        ShowStatus(Shown(place.caption) + " cannot be reached from here.");
         return false;
     }
     if (session::InSession() && !openForLocalPlayer) {
@@ -210,15 +214,15 @@ bool WorldMapScreen::RequestTravel() {
         ReportRefusedName("the journey's area", areaName);
         return false;
     }
-    ShowStatus("Setting out for " + Shown(areaName) + "...");
+    ShowStatus("Setting out for " + Shown(place.caption) + "...");
     const std::int32_t areaIndex = place.index;
     const std::int32_t cost = place.journeyCost;
-    theApp->QueueScreenJob([this, areaName, areaIndex, cost] {
+    theApp->QueueScreenJob([this, areaName, caption = place.caption, areaIndex, cost] {
         if (theApp == nullptr || theApp->worldMapScreen.get() != this) {
             return;
         }
         if (!ChooseDestination(ResourceName(areaName), areaIndex, std::string(), 0, 0, cost)) {
-            ShowStatus("The party cannot set out for " + Shown(areaName) + ".");
+            ShowStatus("The party cannot set out for " + Shown(caption) + ".");
         }
     });
     return true;

@@ -20,11 +20,18 @@ ResourceName NameOfField(const char (&field)[8]) {
     return name;
 }
 
+// The name a place shows: its caption's text, else its area's name.
+std::string CaptionOf(const WorldMapAreaRecord& area, const WorldMapSnapshot::TextLookup& textOf) {
+    std::string caption = textOf && area.captionTextId >= 0 ? textOf(area.captionTextId) : std::string();
+    return caption.empty() ? NameOfField(area.areaName).ToString() : caption;
+}
+
 }  // namespace
 
 // ---- The snapshot --------------------------------------------------------------
 
-WorldMapSnapshot WorldMapSnapshot::Take(const WorldMap& map, const ResourceName& hereName) {
+WorldMapSnapshot WorldMapSnapshot::Take(const WorldMap& map, const ResourceName& hereName,
+                                        const TextLookup& textOf) {
     WorldMapSnapshot snapshot;
     if (map.GetMapCount() == 0) {
         return snapshot;
@@ -41,6 +48,7 @@ WorldMapSnapshot WorldMapSnapshot::Take(const WorldMap& map, const ResourceName&
         Place place;
         place.index = index;
         place.areaName = NameOfField(area->areaName);
+        place.caption = CaptionOf(*area, textOf);
         place.position = WorldMap::GetAreaPosition(*area);
         place.reachable = (area->flags & AreaFlagReachable) != 0;
         place.visited = (area->flags & AreaFlagVisited) != 0;
@@ -92,6 +100,7 @@ WorldMapSnapshot WorldMapSnapshot::Take(const WorldMap& map, const ResourceName&
                         map.GetArea(Map, static_cast<std::int32_t>(link->destination));
                     stop != nullptr) {
                     place.stops.push_back(NameOfField(stop->areaName));
+                    place.stopCaptions.push_back(CaptionOf(*stop, textOf));
                 }
             }
             place.journeyCost = static_cast<std::int32_t>(std::min<std::int64_t>(cost, 0x7FFFFFFF));

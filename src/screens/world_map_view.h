@@ -27,6 +27,7 @@ struct WorldMapSnapshot {
     struct Place {
         std::int32_t index = -1;  // the area's index on the map
         ResourceName areaName;
+        std::string caption;  // the name shown: the area's text, else its name
         platform::Point position{};
         bool reachable = false;
         bool visited = false;
@@ -34,6 +35,7 @@ struct WorldMapSnapshot {
         // the areas passed on the way (-1 cost: no way there).
         std::int32_t journeyCost = -1;
         std::vector<ResourceName> stops;
+        std::vector<std::string> stopCaptions;  // the stops' shown names
     };
     struct Route {
         platform::Point from{};
@@ -46,8 +48,11 @@ struct WorldMapSnapshot {
     std::int32_t here = -1;
 
     // Game thread: the visible areas of map 0, the routes between them, and
-    // from the area named here the cheapest journey to each.
-    static WorldMapSnapshot Take(const WorldMap& map, const ResourceName& hereName);
+    // from the area named here the cheapest journey to each. textOf gives
+    // the text of an area's caption id ("" none); without it every place
+    // shows its area's name.
+    using TextLookup = std::function<std::string(std::int32_t)>;
+    static WorldMapSnapshot Take(const WorldMap& map, const ResourceName& hereName, const TextLookup& textOf = {});
     [[nodiscard]] bool IsEmpty() const { return places.empty(); }
 };
 

@@ -45,7 +45,10 @@ struct WorldMapAreaRecord {
     std::uint8_t bytes34[4];    // 52
     std::int32_t x;             // 56
     std::int32_t y;             // 60
-    std::uint8_t bytes40[16];   // 64
+    // The place's name the world map shows (a text id; NoStringId or a
+    // text that is not there: the area's resource name).
+    std::int32_t captionTextId;  // 64
+    std::uint8_t bytes44[12];    // 68
     WorldMapLinkGroup groupA;   // 80
     WorldMapLinkGroup groupC;   // 88
     WorldMapLinkGroup groupB;   // 96
@@ -67,7 +70,8 @@ static_assert(sizeof(WorldMapRecord) == 184 && offsetof(WorldMapRecord, width) =
               offsetof(WorldMapRecord, areaCount) == 32 && offsetof(WorldMapRecord, areaOffset) == 36 &&
               offsetof(WorldMapRecord, linkOffset) == 40 && offsetof(WorldMapRecord, linkCount) == 44);
 static_assert(sizeof(WorldMapAreaRecord) == 240 && offsetof(WorldMapAreaRecord, flags) == 48 &&
-              offsetof(WorldMapAreaRecord, x) == 56 && offsetof(WorldMapAreaRecord, groupA) == 80 &&
+              offsetof(WorldMapAreaRecord, x) == 56 &&
+              offsetof(WorldMapAreaRecord, captionTextId) == 64 && offsetof(WorldMapAreaRecord, groupA) == 80 &&
               offsetof(WorldMapAreaRecord, groupC) == 88 && offsetof(WorldMapAreaRecord, groupB) == 96 &&
               offsetof(WorldMapAreaRecord, groupD) == 104 && offsetof(WorldMapAreaRecord, bytes70) == 112);
 static_assert(sizeof(WorldMapLinkRecord) == 216 && offsetof(WorldMapLinkRecord, travelCost) == 36);

@@ -20,6 +20,7 @@
 #include "screens/game_screen.h"
 #include "screens/world_map_view.h"
 #include "support/test_time.h"
+#include "support/text_files.h"
 #include "ui/button_control.h"
 #include "ui/key_tables.h"
 
@@ -48,22 +49,7 @@ protected:
         }
         app.resourceManager.GetIndex().Refresh();
 
-        // Here -> near (3) -> far (4); locked is seen but cannot be reached;
-        // hidden is not shown at all.
-        authoring::WorldMapWriter writer;
-        writer.AddMap(640, 480);
-        const std::uint32_t shown = AreaFlagVisible | AreaFlagReachable;
-        const std::int32_t here = writer.AddArea(HereArea, shown | AreaFlagVisited, 100, 100);
-        const std::int32_t near = writer.AddArea(NearArea, shown, 400, 300);
-        const std::int32_t far = writer.AddArea(FarArea, shown, 600, 100);
-        (void)writer.AddArea(LockedArea, AreaFlagVisible, 300, 50);
-        const std::int32_t hidden = writer.AddArea(HiddenArea, AreaFlagReachable, 50, 400);
-        writer.AddLink(here, near, 3);
-        writer.AddLink(near, here, 3, WorldMapLinkGroupId::B);
-        writer.AddLink(near, far, 4);
-        writer.AddLink(far, near, 4, WorldMapLinkGroupId::B);
-        writer.AddLink(hidden, here, 1);
-        ASSERT_TRUE(world().worldMap.LoadImage(writer.Build()));
+        LoadMap(-1, -1);
 
         // The party of one stands in the first area.
         Area* area = world().LoadArea(HereArea, 255, 0, 0);
@@ -94,6 +80,26 @@ protected:
         ScreensTest::TearDown();
     }
     World& world() { return *app.world; }
+
+    // Here -> near (3) -> far (4); locked is seen but cannot be reached;
+    // hidden is not shown at all. Near and far show the captions given (-1:
+    // none).
+    void LoadMap(std::int32_t nearCaption, std::int32_t farCaption) {
+        authoring::WorldMapWriter writer;
+        writer.AddMap(640, 480);
+        const std::uint32_t shown = AreaFlagVisible | AreaFlagReachable;
+        const std::int32_t here = writer.AddArea(HereArea, shown | AreaFlagVisited, 100, 100);
+        const std::int32_t near = writer.AddArea(NearArea, shown, 400, 300, nearCaption);
+        const std::int32_t far = writer.AddArea(FarArea, shown, 600, 100, farCaption);
+        (void)writer.AddArea(LockedArea, AreaFlagVisible, 300, 50);
+        const std::int32_t hidden = writer.AddArea(HiddenArea, AreaFlagReachable, 50, 400);
+        writer.AddLink(here, near, 3);
+        writer.AddLink(near, here, 3, WorldMapLinkGroupId::B);
+        writer.AddLink(near, far, 4);
+        writer.AddLink(far, near, 4, WorldMapLinkGroupId::B);
+        writer.AddLink(hidden, here, 1);
+        ASSERT_TRUE(world().worldMap.LoadImage(writer.Build()));
+    }
 
     // The tick thread's pass, its sleeps in test time.
     void TickPass() {
@@ -217,6 +223,31 @@ TEST_F(WorldMapScreenTest, AMapOpenedAtAnEdgeStartsOnTheAreaTheEdgeLeadsTo) {
     ASSERT_EQ(app.activeScreen.Get(), static_cast<ScreenBase*>(map));
     EXPECT_EQ(map->GetMapView()->GetChosen(), PlaceOf(NearArea));
     EXPECT_EQ(map->GetStatusText(), "AR0200: 3 hours.");
+}
+
+// A place shows the text of its caption; a caption with no text, like no
+// caption, shows the area's name.
+TEST_F(WorldMapScreenTest, APlaceIsNamedByItsCaptionsText) {
+    const std::string texts = JoinLines({"WAYFARER TEXTS 1", "900 Old Mill"}, LineEnd::LF);
+    ASSERT_TRUE(app.stringTable.OpenFromMemory({reinterpret_cast<const std::uint8_t*>(texts.data()), texts.size()},
+                                               "place names", 0, 0, true));
+    constexpr std::int32_t NoSuchText = 901;
+    LoadMap(900, NoSuchText);
+    OpenWithTheKey();
+    const struct {
+        const char* area;
+        const char* shown;
+    } cases[] = {{NearArea, "Old Mill: 3 hours."},
+                 {FarArea, "AR0300: 7 hours by way of Old Mill."},
+                 {HereArea, "AR0100: the party is here."}};
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.area);
+        ClickArea(entry.area);
+        EXPECT_EQ(map->GetStatusText(), entry.shown);
+    }
+    ClickArea(NearArea);
+    PressTravel();
+    EXPECT_EQ(map->GetStatusText(), "Setting out for Old Mill...");
 }
 
 TEST_F(WorldMapScreenTest, AnAreaChosenOnTheMapIsWhereThePartyTravels) {

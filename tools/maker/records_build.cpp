@@ -301,7 +301,7 @@ std::vector<std::uint8_t> BuildWorldMapFile(const RecordSource& map) {
         indices[field.values[0].word] =
             writer.AddArea(field.values[0].word, AreaFlagVisible | AreaFlagReachable,
                            static_cast<std::int32_t>(field.values[1].number),
-                           static_cast<std::int32_t>(field.values[2].number));
+                           static_cast<std::int32_t>(field.values[2].number), field.values[3].textId);
     }
     // Links grouped by their source area, each group's links one after another.
     for (const RecordField& area : map.All("area")) {
