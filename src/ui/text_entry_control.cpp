@@ -108,16 +108,19 @@ void TextEntryControl::OnCaptureLost() {
     Invalidate();
 }
 
-bool TextEntryControl::InsideField(std::int32_t fx, std::int32_t fy) const {
-    std::int32_t fieldWidth = 0;
-    std::int32_t fieldHeight = 0;
-    (editing != 0 ? editingPicture : idlePicture).GetSize(fieldWidth, fieldHeight);
-    if (fieldWidth == 0 || fieldHeight == 0) {
-        // Without a picture the field is the control's own area.
-        fieldWidth = width - fieldX;
-        fieldHeight = height - fieldY;
+TextEntryControl::FieldArea TextEntryControl::FieldSize(bool editingField) const {
+    FieldArea size;
+    (editingField ? editingPicture : idlePicture).GetSize(size.width, size.height);
+    if (size.width == 0 || size.height == 0) {
+        size.width = width - fieldX;
+        size.height = height - fieldY;
     }
-    return fx >= 0 && fx < fieldWidth && fy >= 0 && fy < fieldHeight;
+    return size;
+}
+
+bool TextEntryControl::InsideField(std::int32_t fx, std::int32_t fy) const {
+    const FieldArea field = FieldSize(editing != 0);
+    return fx >= 0 && fx < field.width && fy >= 0 && fy < field.height;
 }
 
 void TextEntryControl::LeaveField() {
@@ -391,13 +394,7 @@ void TextEntryControl::Paste() {
 }
 
 void TextEntryControl::ScrollToCaret() {
-    std::int32_t fieldWidth = 0;
-    std::int32_t fieldHeight = 0;
-    editingPicture.GetSize(fieldWidth, fieldHeight);
-    if (fieldWidth == 0) {
-        fieldWidth = width - fieldX;
-    }
-    std::int32_t available = fieldWidth - 2;
+    std::int32_t available = FieldSize(true).width - 2;
     const auto end =
         static_cast<std::size_t>(std::clamp<std::int32_t>(caret, 0, static_cast<std::int32_t>(text.size())));
     for (std::size_t index = static_cast<std::size_t>(std::max(0, firstVisible)); index < end;
@@ -451,11 +448,9 @@ std::int32_t TextEntryControl::Draw(std::uint8_t force) {
     }
     background.Draw(surface, screen.left, screen.top, nullptr, &clip, 0);
     const Picture& field = editing != 0 ? editingPicture : idlePicture;
-    std::int32_t fieldWidth = 0;
-    std::int32_t fieldHeight = 0;
-    field.GetSize(fieldWidth, fieldHeight);
-    fieldWidth = std::min(fieldWidth, width - fieldX);
-    fieldHeight = std::min(fieldHeight, height - fieldY);
+    // The text stands in the middle of the field, which a picture larger
+    // than the control does not reach past.
+    const std::int32_t fieldHeight = std::min(FieldSize(editing != 0).height, height - fieldY);
     field.Draw(surface, screen.left + fieldX, screen.top + fieldY, nullptr, &clip, 0);
     platform::Rect textArea;
     textArea.Set(screen.left + fieldX + 1, screen.top + fieldY + 1, screen.left + width - 3,

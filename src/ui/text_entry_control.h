@@ -68,6 +68,13 @@ public:
 
 private:
     bool InsideField(std::int32_t fx, std::int32_t fy) const;
+    // The field's size: its picture's (the editing or the idle one), or
+    // without a picture the control's own area right of and below it.
+    struct FieldArea {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+    };
+    FieldArea FieldSize(bool editingField) const;
     std::int32_t CharacterWidth(std::size_t index) const;
     std::size_t CharacterLength(std::size_t index) const;
     bool InsertCharacter(char character);

@@ -10,6 +10,7 @@
 #include "ui/scroll_bar_control.h"
 #include "ui/slider_control.h"
 #include "ui/text_area_control.h"
+#include "ui/text_entry_control.h"
 #include "ui_test_fixture.h"
 
 namespace wf {
@@ -157,6 +158,16 @@ TEST_F(ControlsTest, ButtonPixelsAlignedPressedAndGreyed) {
     PaintedBox(Box(10, 0, 60, 30));
     EXPECT_NE(surface_->GetPixel(28, 11), enabledInk);  // greyed
     EXPECT_NE(ToColour(surface_->GetPixel(28, 11)), Backdrop);
+}
+
+// A text entry without field pictures centres its text in its own area, as a
+// name field on a plain panel has it: the whole letter shows.
+TEST_F(ControlsTest, ATextEntryWithoutPicturesShowsItsTextWholeInItsMiddle) {
+    LoadControls({authoring::WriteTextEntryRecord({1, 10, 40, 120, 30, 0}, FontName, 20, "A", 0, 0)});
+    const platform::Rect ink = PaintedBox(Box(10, 40, 130, 70));
+    ASSERT_FALSE(ink.IsEmpty());
+    EXPECT_EQ(ink.bottom - ink.top, 8) << "the letter's every row";
+    EXPECT_NEAR((ink.top + ink.bottom) / 2, 55, 2) << "in the middle of the control";
 }
 
 // A picture the data lacks is expected, not a broken invariant: a menu of
