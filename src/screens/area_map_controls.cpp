@@ -155,6 +155,14 @@ void AreaMapControl::SetTrackedPoint(const platform::Point& areaPoint) {
     }
 }
 
+void AreaMapControl::SetPartyPoints(std::vector<platform::Point> areaPoints) {
+    const DrawGuard guardDraw(*this);
+    if (partyPoints != areaPoints) {
+        partyPoints = std::move(areaPoints);
+        Invalidate();
+    }
+}
+
 std::int32_t AreaMapControl::Draw(std::uint8_t force) {
     if (!IsShown() || (redrawCountdown == 0 && force == 0)) {
         return 0;
@@ -173,17 +181,25 @@ std::int32_t AreaMapControl::Draw(std::uint8_t force) {
     if (mapShown != 0) {
         (void)mapPicture.Draw(surface, screen.left, screen.top, nullptr, &shown, 0);
     }
-    if (trackedPoint.x >= 0 && trackedPoint.y >= 0) {
-        const platform::Point mapPoint = ToMapPoint(trackedPoint.x, trackedPoint.y);
-        const std::int32_t half = TrackedMarkSize / 2;
-        const platform::Rect mark =
-            platform::Rect{screen.left + mapPoint.x - half, screen.top + mapPoint.y - half,
-                           screen.left + mapPoint.x - half + TrackedMarkSize,
-                           screen.top + mapPoint.y - half + TrackedMarkSize};
+    // A square mark centred on an area point.
+    const auto markAt = [&](const platform::Point& areaPoint, std::int32_t size, Colour colour) {
+        const platform::Point mapPoint = ToMapPoint(areaPoint.x, areaPoint.y);
+        const std::int32_t half = size / 2;
+        const platform::Rect mark = platform::Rect{screen.left + mapPoint.x - half, screen.top + mapPoint.y - half,
+                                                   screen.left + mapPoint.x - half + size,
+                                                   screen.top + mapPoint.y - half + size};
         platform::Rect markShown;
         if (platform::Intersect(mark, shown, markShown) && !markShown.IsEmpty()) {
-            surface->Fill(&markShown, TrackedColour);
+            surface->Fill(&markShown, colour);
         }
+    };
+    if (mapShown != 0) {
+        for (const platform::Point& member : partyPoints) {
+            markAt(member, PartyMarkSize, PartyColour);
+        }
+    }
+    if (trackedPoint.x >= 0 && trackedPoint.y >= 0) {
+        markAt(trackedPoint, TrackedMarkSize, TrackedColour);
     }
     return 1;
 }

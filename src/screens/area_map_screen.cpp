@@ -427,6 +427,20 @@ void AreaMapScreen::RunNoteCommand(World& world, const NoteCommand& command) {
     }
 }
 
+// Where the party's members stand in the named area.
+std::vector<platform::Point> AreaMapScreen::PartyPointsIn(World& world, const ResourceName& areaName) {
+    std::vector<platform::Point> points;
+    const auto members = static_cast<std::size_t>(std::clamp<std::int32_t>(world.partySize, 0, 6));
+    for (std::size_t slot = 0; slot < members && !areaName.IsEmpty(); ++slot) {
+        const ObjectReadAccess access(&world.objectTable, world.partyOrder[slot]);
+        if (access.Ok() && access.Object()->area != nullptr &&
+            access.Object()->area->GetNameString() == areaName) {
+            points.push_back(access.Object()->position);
+        }
+    }
+    return points;
+}
+
 void AreaMapScreen::OnWorldTick(World& world) {
     std::vector<NoteCommand> waiting;
     {
@@ -445,6 +459,7 @@ void AreaMapScreen::OnWorldTick(World& world) {
         const DrawGuard guardDraw(*mapControl_);
         shownArea = mapControl_->areaName;
     }
+    mapControl_->SetPartyPoints(PartyPointsIn(world, shownArea));
     // Notes that came or went (a session's, an effect's, the player's own)
     // repaint the map under their markers.
     if (MapNoteList* notes = GetShownNotes(world, shownArea);

@@ -91,6 +91,8 @@ public:
     static constexpr Colour BackdropColour = 0x101010u;
     static constexpr Colour TrackedColour = 0x00FFFFu;
     static constexpr std::int32_t TrackedMarkSize = 5;
+    static constexpr Colour PartyColour = 0x40FF40u;
+    static constexpr std::int32_t PartyMarkSize = 3;
 
     AreaMapControl(UiPanel* owner, const std::uint8_t* record);
 
@@ -133,6 +135,10 @@ public:
     // The tracked object's area point on the map ((-1, -1): none).
     void SetTrackedPoint(const platform::Point& areaPoint);
     platform::Point trackedPoint{-1, -1};
+    // Where the party's members in the shown area stand (area points), each
+    // marked on the map. Any thread.
+    void SetPartyPoints(std::vector<platform::Point> areaPoints);
+    std::vector<platform::Point> partyPoints;
     Picture mapPicture;
 };
 
@@ -262,6 +268,7 @@ private:
     void BeginNoteEdit(const platform::Point& areaPoint, const std::string& text, std::uint8_t colour);
     void EndNoteEdit();
     void StepTracking(World& world);
+    static std::vector<platform::Point> PartyPointsIn(World& world, const ResourceName& areaName);
     void EndTracking();
     // The shown area's notes with their markers built (built here when
     // they are not); null when the area is not loaded or cannot be built.

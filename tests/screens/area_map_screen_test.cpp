@@ -11,6 +11,7 @@
 #include "area_objects/area_object.h"
 #include "authoring/ui_control_writers.h"
 #include "authoring/ui_panel_writer.h"
+#include "core/object_access.h"
 #include "engine/pixel.h"
 #include "engine/video_surface.h"
 
@@ -220,6 +221,54 @@ TEST_F(AreaMapScreenTest, AnAreaLoadedAgainGetsItsMarkersAnew) {
         }
     }
     EXPECT_EQ(markers, 1u);
+}
+
+// The party's members in the shown area are marked where they stand, and
+// follow their moves on the tick; a member in another area is not.
+TEST_F(AreaMapScreenTest, TheMapMarksWhereThePartysMembersStand) {
+    Area& shown = OpenOnShownArea();
+    Area& elsewhere = AddArea(1, "AR0600", "AR06", false);
+    const struct {
+        Area* area;
+        platform::Point at;
+    } members[] = {{&shown, {480, 320}}, {&elsewhere, {160, 160}}};
+    AreaObject* placed[std::size(members)] = {};
+    for (std::size_t slot = 0; slot < std::size(members); ++slot) {
+        auto* member = new AreaObject();
+        placed[slot] = member;
+        std::int32_t id = -1;
+        ASSERT_EQ(app.world->objectTable.Add(&id, member, -1), ObjectTableResult::Ok);
+        member->area = members[slot].area;
+        member->position = members[slot].at;
+        app.world->partyOrder[slot] = id;
+    }
+    app.world->partySize = 2;
+    Tick();
+    EXPECT_EQ(screen->GetMapControl()->partyPoints, (std::vector<platform::Point>{{480, 320}}));
+
+    auto surface = VideoSurface::Create(app.frameWidth, app.frameHeight);
+    surface->Fill(nullptr, Sentinel);
+    screen->GetPanelSet().InvalidateAll(nullptr);
+    screen->Draw(*surface);
+    EXPECT_EQ(ToColour(surface->GetPixel(OnMap(45, 30).x, OnMap(45, 30).y)), AreaMapControl::PartyColour);
+    EXPECT_EQ(ToColour(surface->GetPixel(OnMap(15, 15).x, OnMap(15, 15).y)), PictureColour)
+        << "the member in another area";
+
+    {
+        ObjectWriteAccess first(&app.world->objectTable, app.world->partyOrder[0]);
+        ASSERT_TRUE(first.Ok());
+        first.Object()->position = {640, 320};
+    }
+    Tick();
+    EXPECT_EQ(screen->GetMapControl()->partyPoints, (std::vector<platform::Point>{{640, 320}}));
+    for (std::size_t slot = 0; slot < std::size(members); ++slot) {
+        AreaObject* removed = nullptr;
+        ASSERT_EQ(app.world->objectTable.Remove(app.world->partyOrder[slot], ThreadClass::Game, &removed, -1),
+                  ObjectTableResult::Ok);
+        delete placed[slot];
+        app.world->partyOrder[slot] = NoObjectId;
+    }
+    app.world->partySize = 0;
 }
 
 TEST_F(AreaMapScreenTest, TheScreenFollowsAnObjectWhileTimeIsLeft) {
