@@ -494,7 +494,11 @@ bool SettingsFile::Commit(std::vector<Line> changed) {
         lastError_ = "the settings file would grow past " + std::to_string(MaxFileBytes) + " bytes";
         return false;
     }
-    if (!path_.empty() && !Save(text)) {
+    // A write that leaves the text as it is does not touch the file: a game
+    // save writes every setting, and each would cost a whole synced rewrite.
+    std::error_code missing;
+    const bool unchanged = text == Render(lines_) && std::filesystem::is_regular_file(path_, missing);
+    if (!path_.empty() && !unchanged && !Save(text)) {
         return false;
     }
     lines_ = std::move(changed);

@@ -293,6 +293,36 @@ TEST(SettingsFileTest, TargetThatIsAFolderReadsDefaultsAndIsNeverReplaced) {
     EXPECT_TRUE(std::filesystem::is_directory(path / "inside"));
 }
 
+// A game save writes every setting; the file is rewritten only for one
+// that changed (the rewrite puts a new file in place of the old one), and
+// again when it went missing meanwhile.
+TEST(SettingsFileTest, AWriteThatChangesNothingLeavesTheFileAlone) {
+    test::TempFolder temp;
+    const auto path = temp / "settings.ini";
+    ASSERT_TRUE(WriteFile(path, "[S]\n; k: the speed\nk=5\n"));
+    const auto fileNumber = [&] {
+        struct stat status {};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+    };
+    // A second name keeps the original's number from being given to a
+    // rewrite.
+    std::filesystem::create_hard_link(path, temp / "held");
+    SettingsFile settings(path);
+    const ino_t original = fileNumber();
+    EXPECT_TRUE(settings.WriteInt("S", "k", 5));
+    EXPECT_EQ(fileNumber(), original) << "nothing changed: the file stays";
+    EXPECT_TRUE(settings.WriteText("S", "k", "5", "the speed"));
+    EXPECT_EQ(fileNumber(), original) << "nor with its comment";
+
+    EXPECT_TRUE(settings.WriteInt("S", "k", 6));
+    EXPECT_NE(fileNumber(), original);
+    EXPECT_EQ(ReadFile(path), "[S]\n; k: the speed\nk=6\n");
+
+    std::filesystem::remove(path);
+    EXPECT_TRUE(settings.WriteInt("S", "k", 6));
+    EXPECT_EQ(ReadFile(path), "[S]\n; k: the speed\nk=6\n");
+}
+
 TEST(SettingsFileTest, FolderThatCannotBeMadeFailsTheWrite) {
     test::TempFolder temp;
     ASSERT_TRUE(WriteFile(temp / "plain", "not a folder"));
