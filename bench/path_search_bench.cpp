@@ -354,7 +354,7 @@ public:
         manager_.AddFolder(folder_.Path(), 0);
         wf::SetActiveResourceManager(&manager_);
         map_.Load(nullptr, name);
-        map_.BeginSnapshot(costs_.data(), snapshot_.data(), 128, 1);
+        map_.BeginSnapshot(costs_.data(), snapshot_.data(), 128, 1, false);
         search_.smoothing = 0;
     }
     ~EngineSearch() {

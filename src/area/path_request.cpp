@@ -4,6 +4,7 @@
 #include <new>
 
 #include "area/path_search.h"
+#include "area/search_map.h"
 #include "core/application.h"
 
 namespace wf {
@@ -48,6 +49,7 @@ PathRequest::PathRequest() {
     budget2 = PathSearch::GetMaxNodesSetting();
     secondaryBudget1 = ScaledBudget(level, PathSearch::GetMaxNodesTenth());
     secondaryBudget2 = PathSearch::GetMaxNodesHalf();
+    terrainModifier = IsTerrainModifierOn();
 }
 
 PathRequest::PathRequest(const PathRequest& other)
@@ -62,7 +64,8 @@ PathRequest::PathRequest(const PathRequest& other)
       budget2(other.budget2),
       secondaryBudget1(other.secondaryBudget1),
       secondaryBudget2(other.secondaryBudget2),
-      penalty(other.penalty) {
+      penalty(other.penalty),
+      terrainModifier(other.terrainModifier) {
     SetFellowIds(other.fellowIds.get(), other.fellowCount);
     SetTargetIds(other.targetIds.get(), other.targetCount);
     SetGoalPoints(other.goalPoints.get(), other.pointCount);

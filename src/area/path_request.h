@@ -44,7 +44,9 @@ inline constexpr std::uint8_t PenaltyAllegianceLimit = 30;
 
 class PathRequest {
 public:
-    // The defaults, and the budgets from the World's path-search level.
+    // The defaults, and what the World's options ask of the search (the
+    // budgets of its path-search level, the terrain modifier), taken on the
+    // requester's thread: the path-search thread never reads the options.
     PathRequest();
     // A fresh request (Queued, no result) for the same walk as `other`.
     PathRequest(const PathRequest& other);
@@ -80,6 +82,9 @@ public:
     std::int32_t secondaryBudget1 = 0;
     std::int32_t secondaryBudget2 = 0;
     std::int32_t penalty = 1;
+    // Whether an 8-bit map's modifier scales the costs (the World's
+    // path-cost option when the request was made).
+    bool terrainModifier = false;
     std::int16_t result = 0;
     std::int32_t resultCount = 0;
     std::unique_ptr<std::int32_t[]> resultPath;

@@ -277,7 +277,8 @@ private:
     }
 
     void TakeSnapshot() {
-        map_.BeginSnapshot(request_.costTable.data(), context_.snapshotBuffer, request_.allegiance, size_);
+        map_.BeginSnapshot(request_.costTable.data(), context_.snapshotBuffer, request_.allegiance, size_,
+                           request_.terrainModifier);
         requester_.Release();
     }
 

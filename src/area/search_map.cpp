@@ -476,14 +476,14 @@ std::int16_t SearchMap::BlockingLevel(std::int16_t terrain) {
 }
 
 void SearchMap::BeginSnapshot(const std::uint8_t* costTable, std::uint8_t* buffer, std::uint8_t allegiance,
-                              std::uint8_t size) {
+                              std::uint8_t size, bool terrainModifier) {
     WF_ASSERT(costTable != nullptr);
     WF_ASSERT(buffer != nullptr);
     snapshot = buffer;
     snapshotCostTable = costTable;
     snapshotAllegiance = allegiance;
     snapshotSize = size;
-    snapshotTerrainModifier_ = IsTerrainModifierOn();
+    snapshotTerrainModifier_ = terrainModifier;
     snapshotCentreOnly_ = buffer != nullptr && costTable != nullptr && size >= 1 && size <= 3 &&
                           allegiance > ExploredOnlyAllegianceLimit && cellPixels_ != nullptr;
     if (buffer == nullptr) {

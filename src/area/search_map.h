@@ -126,9 +126,10 @@ public:
 
     // ---- The path-search thread's snapshot.
     // Copies the occupancy into `buffer` (width x height bytes) under `lock`
-    // and remembers what the search asks with.
+    // and remembers what the search asks with (the terrain modifier as the
+    // request took it: the options are the game thread's).
     void BeginSnapshot(const std::uint8_t* costTable, std::uint8_t* buffer, std::uint8_t allegiance,
-                       std::uint8_t size);
+                       std::uint8_t size, bool terrainModifier);
     // The cost of a step onto the cell for the snapshot's search, occupants
     // on the footprint adding ten times the centre cost each when `penalty`
     // is set; never above 254 unless Impassable.
@@ -251,7 +252,8 @@ struct FootprintShape {
 [[nodiscard]] FootprintShape MarkFootprint(std::uint8_t size);
 
 // Whether the World's terrain-modifier option is on (the low nibble of an
-// 8-bit pixel then scales the cost).
+// 8-bit pixel then scales the cost). Game thread only: a path search takes
+// the value its request was made with.
 [[nodiscard]] bool IsTerrainModifierOn();
 
 }  // namespace wf

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "screens/numbered_screens.h"
 #include "screens/panelled_screen.h"
 #include "screens/party_arrangement_screen.h"
+#include "screens/screen_names.h"
 #include "screens/store_screen.h"
 #include "ui/button_control.h"
 #include "ui/key_tables.h"
@@ -771,27 +771,7 @@ std::string SoakPlayer::DescribeFigures() {
 }
 
 const char* SoakPlayer::DescribeScreen() const {
-    const ScreenBase* active = application_.activeScreen.Get();
-    if (active == nullptr) {
-        return "none";
-    }
-    if (active == application_.gameScreen.get()) {
-        return "game";
-    }
-    if (active == application_.GetMainMenuScreen()) {
-        return "main-menu";
-    }
-    if (active == GetNumberedScreen<HostJoinScreen>(application_)) {
-        return "host-or-join";
-    }
-    if (active == application_.GetPartyArrangementScreen()) {
-        return "party-arrangement";
-    }
-    if (active == GetNumberedScreen<CharacterCreationScreen>(application_)) {
-        return "character-creation";
-    }
-    // Another screen by its class, as the compiler names it.
-    return typeid(*active).name();
+    return NameOfScreen(application_, application_.activeScreen.Get());
 }
 
 bool SoakPlayer::WriteWhole(const std::filesystem::path& path, const std::string& text) {

@@ -344,16 +344,18 @@ struct GameImageParts {
     std::uint32_t closingStep = 0;
 };
 
-// A member is read back into the area its data names. One put into its area
-// without entering it (a new party placed in its first area) has not noted
-// that area's name yet: the entry names the area it stands in.
-void NoteStandingArea(const Creature& member, CharacterEntry& entry) {
+// A character is read back into the area its data names. One put into its
+// area without entering it (a new party placed in its first area, a
+// companion that came along on the party's travel) has not noted that
+// area's name yet: the entry names the area it stands in. One that stands
+// in no area keeps the name of the area it waits for.
+void NoteStandingArea(const Creature& creature, CharacterEntry& entry) {
     constexpr std::size_t AreaField = offsetof(CreatureDataRecord, areaName);
-    if (member.area == nullptr ||
+    if (creature.area == nullptr ||
         entry.creatureData.size() < AreaField + sizeof(CreatureDataRecord::areaName)) {
         return;
     }
-    std::memcpy(entry.creatureData.data() + AreaField, member.area->name.GetChars(),
+    std::memcpy(entry.creatureData.data() + AreaField, creature.area->name.GetChars(),
                 sizeof(CreatureDataRecord::areaName));
 }
 
@@ -397,6 +399,7 @@ void CollectWorldCreatureEntries(World& world, GameImageParts& parts, std::uint8
         auto* creature = access.Ok() ? dynamic_cast<Creature*>(access.Object()) : nullptr;
         if (creature != nullptr) {
             creature->Marshal(parts.world[i], 0);
+            NoteStandingArea(*creature, parts.world[i]);
             parts.size += parts.world[i].creatureData.size();
         }
     }

@@ -19,6 +19,7 @@
 #include "screens/area_map_screen.h"
 #include "screens/game_screen.h"
 #include "screens/loading_progress_screen.h"
+#include "scripts/script_action.h"
 #include "session/session_context.h"
 #include "session/session_message_handler.h"
 
@@ -222,6 +223,13 @@ void SessionTransition::SaveLeftArea(Area* area) {
     }
     area->savedOnLeave = 1;
     area->savedOnLeaveTime = world_.clock.GetTime();
+}
+
+void SessionTransition::EndWhatWasUnderWay(Creature& creature) {
+    creature.orderObject = NoObjectId;
+    creature.ClearQueue(0);
+    creature.SetCurrentAction(ScriptAction());
+    creature.formationTarget = platform::Point{-1, -1};
 }
 
 void SessionTransition::PlaceCreature(Creature& creature, Area& destination,

@@ -91,6 +91,10 @@ public:
     // area is met in this transition (an area that is never saved, or was
     // written already, is not written again).
     void SaveLeftArea(Area* area);
+    // The creature's order, queued actions and the action under way (a walk
+    // to a point of the area left behind, an attack on a creature there)
+    // have no meaning at the destination: they end before it is placed.
+    static void EndWhatWasUnderWay(Creature& creature);
     // Takes the creature out of its area and puts it at the centre of the
     // free cell nearest the wanted cell of the destination, facing `facing`,
     // the free cell searched in `direction`'s order (-1: all round); the

@@ -230,12 +230,7 @@ bool World::PlaceJourneyParty(SessionTransition& transition, Area& destination,
         if (!IsControlledHere(creature)) {
             return true;
         }
-        creature.orderObject = NoObjectId;
-        creature.ClearQueue(0);
-        // The action under way (a walk to a point of the area left behind)
-        // has no meaning at the destination.
-        creature.SetCurrentAction(ScriptAction());
-        creature.formationTarget = platform::Point{-1, -1};
+        SessionTransition::EndWhatWasUnderWay(creature);
         Area* oldArea = creature.area;
         transition.SaveLeftArea(oldArea);
         const platform::Point wanted{entranceCell.x + offset.x / 1000, entranceCell.y + offset.y / 1000};

@@ -148,6 +148,7 @@ void World::TravelAloneToArea(std::int32_t x, std::int32_t y, std::uint16_t faci
 void World::MoveTraveller(SessionTransition& transition, Creature& creature, Area& destination,
                           const platform::Point& point, std::int16_t facing, const std::string& areaName) {
     const platform::Point wantedCell{point.x / SearchCellWidth, point.y / SearchCellHeight};
+    SessionTransition::EndWhatWasUnderWay(creature);
     transition.SaveLeftArea(creature.area);
     transition.PlaceCreature(creature, destination, wantedCell, facing, facing);
     MarkAreaOnWorldMap(areaName);

@@ -72,6 +72,21 @@ TEST(PathRequestTest, LevelsScaleTheFirstBudgets) {
     PathSearch::ReadMaxNodesSetting();
 }
 
+// The path-search thread reads no option: a request carries the World's
+// path-cost option as it stood when the request was made.
+TEST(PathRequestTest, ARequestTakesTheTerrainModifierOptionWhenItIsMade) {
+    EXPECT_FALSE(PathRequest().terrainModifier) << "without an application: off";
+    Application app(test::HeadlessOptions());
+    app.world = std::make_unique<World>();
+    for (const std::uint32_t option : {1u, 0u, 7u}) {
+        SCOPED_TRACE(option);
+        app.world->options.pathCostOption = option;
+        const PathRequest request;
+        app.world->options.pathCostOption = option == 0 ? 1 : 0;
+        EXPECT_EQ(request.terrainModifier, option != 0);
+    }
+}
+
 TEST(PathRequestTest, ACopyIsAFreshRequestForTheSameWalk) {
     PathRequest original;
     original.state = PathRequestState::Done;
@@ -87,6 +102,7 @@ TEST(PathRequestTest, ACopyIsAFreshRequestForTheSameWalk) {
     original.budget1 = 11;
     original.startCell = {3, 4};
     original.costTable.fill(9);
+    original.terrainModifier = true;
     const std::int32_t ids[] = {5, 6};
     const platform::Point points[] = {{10, 20}};
     ASSERT_TRUE(original.SetTargetIds(ids, 2));
@@ -110,6 +126,7 @@ TEST(PathRequestTest, ACopyIsAFreshRequestForTheSameWalk) {
     EXPECT_EQ(copy.budget1, 11);
     EXPECT_EQ(copy.startCell, (CellPoint{-1, -1}));
     EXPECT_EQ(copy.costTable[3], 9);
+    EXPECT_TRUE(copy.terrainModifier);
     ASSERT_EQ(copy.targetCount, 2);
     EXPECT_EQ(copy.targetIds[1], 6);
     ASSERT_EQ(copy.fellowCount, 1);
@@ -393,7 +410,7 @@ TEST_F(PathServingTest, FindPassableCellTowardStepsFromTheGoal) {
         "......####",
     });
     const auto costs = test::WalkingCosts();
-    area_.searchMap.BeginSnapshot(costs.data(), snapshot_.data(), 100, 1);
+    area_.searchMap.BeginSnapshot(costs.data(), snapshot_.data(), 100, 1, false);
     struct Case {
         CellPoint start;
         CellPoint goal;

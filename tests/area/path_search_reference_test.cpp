@@ -453,8 +453,7 @@ protected:
     }
 
     bool RunSearch(const SearchCase& c) {
-        GetWorld().options.pathCostOption = c.terrainModifier ? 1 : 0;
-        map_.BeginSnapshot(c.costs.data(), snapshot_.data(), c.allegiance, c.footprint);
+        map_.BeginSnapshot(c.costs.data(), snapshot_.data(), c.allegiance, c.footprint, c.terrainModifier);
         for (const auto& [cell, byte] : c.occupancy) {
             snapshot_[static_cast<std::size_t>(cell)] = byte;
         }

@@ -26,7 +26,7 @@ protected:
         SearchArt art;
         art.rows = std::move(rows);
         LoadArt(map_, art, "PATHMAP" + std::to_string(++maps_));
-        map_.BeginSnapshot(costs_.data(), snapshot_.data(), 100, 1);
+        map_.BeginSnapshot(costs_.data(), snapshot_.data(), 100, 1, false);
     }
 
     // A search bounded as the path-search thread bounds it: by the map.

@@ -333,6 +333,17 @@ TEST_F(SearchMapCellsTest, TerrainModifierScalesEightBitCosts) {
         EXPECT_EQ(map.CellCost(c.cell, costs.data(), nullptr, 0), c.terrainCost);
     }
     GetWorld().options.pathCostOption = 0;
+    // A search's snapshot takes the modifier its request carries, whatever
+    // the option says meanwhile.
+    std::vector<std::uint8_t> buffer(SearchGridLimit * SearchGridLimit);
+    const auto costs = CostTable(5, {{2, 100}});
+    for (const bool modifier : {true, false}) {
+        SCOPED_TRACE(modifier);
+        GetWorld().options.pathCostOption = modifier ? 0 : 1;
+        map.BeginSnapshot(costs.data(), buffer.data(), 100, 1, modifier);
+        EXPECT_EQ(map.StepCost(0, 0, 1), modifier ? 250 : 100);
+    }
+    GetWorld().options.pathCostOption = 0;
     // A 4-bit map has no modifier.
     SearchMap fourBit;
     SearchArt plain;
@@ -434,7 +445,7 @@ TEST_F(SearchMapCellsTest, SnapshotStepCosts) {
     map.AddOccupant({4, 1}, 1, 1);
     map.AddOccupant({4, 3}, 1, 0);
     std::vector<std::uint8_t> buffer(SearchGridLimit * SearchGridLimit, 0xEE);
-    map.BeginSnapshot(costs.data(), buffer.data(), 100, 1);
+    map.BeginSnapshot(costs.data(), buffer.data(), 100, 1, false);
     EXPECT_EQ(buffer[1 * 6 + 4], 0x02);
     EXPECT_EQ(buffer[3 * 6 + 4], 0x10);
     // The live map changes; the snapshot does not.
@@ -449,7 +460,7 @@ TEST_F(SearchMapCellsTest, SnapshotStepCosts) {
 
     // A size-4 footprint: the wall cell next to (2, 2) blocks it; three soft
     // occupants add 10 x 5 each, limited to 254.
-    map.BeginSnapshot(costs.data(), buffer.data(), 100, 4);
+    map.BeginSnapshot(costs.data(), buffer.data(), 100, 4, false);
     EXPECT_EQ(map.StepCost(2, 2, 1), Impassable);
     map.SnapshotRemoveOccupant(4, 3, 1, 0);
     EXPECT_EQ(map.StepCost(4, 2, 1), 55);
@@ -470,7 +481,7 @@ TEST_F(SearchMapCellsTest, PartySideSnapshotsEnterExploredCellsOnly) {
     LoadArt(map, FilledSearchArt(4, 2, '.'));
     const auto costs = CostTable(5);
     std::vector<std::uint8_t> buffer(SearchGridLimit * SearchGridLimit);
-    map.BeginSnapshot(costs.data(), buffer.data(), ExploredOnlyAllegianceLimit, 1);
+    map.BeginSnapshot(costs.data(), buffer.data(), ExploredOnlyAllegianceLimit, 1, false);
     // Nothing attached: nothing counts as explored (reported once).
     EXPECT_EQ(map.StepCost(0, 0, 1), Impassable);
     EXPECT_EQ(map.StepCost(1, 0, 1), Impassable);
@@ -479,7 +490,7 @@ TEST_F(SearchMapCellsTest, PartySideSnapshotsEnterExploredCellsOnly) {
     map.SetExploredCells(&explored);
     EXPECT_EQ(map.StepCost(1, 1, 1), 5);
     EXPECT_EQ(map.StepCost(2, 0, 1), Impassable);
-    map.BeginSnapshot(costs.data(), buffer.data(), ExploredOnlyAllegianceLimit + 1, 1);
+    map.BeginSnapshot(costs.data(), buffer.data(), ExploredOnlyAllegianceLimit + 1, 1, false);
     EXPECT_EQ(map.StepCost(2, 0, 1), 5);
 }
 

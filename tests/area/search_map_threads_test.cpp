@@ -35,7 +35,7 @@ TEST_F(SearchMapThreadsTest, SnapshotsSeeWholeBlockerChanges) {
     std::thread pathThread([&] {
         std::vector<std::uint8_t> buffer(64 * 64);
         while (!done.load()) {
-            map.BeginSnapshot(costs.data(), buffer.data(), 100, 1);
+            map.BeginSnapshot(costs.data(), buffer.data(), 100, 1, false);
             int set = 0;
             for (const CellPoint& cell : door) {
                 set +=

@@ -211,7 +211,7 @@ TEST_F(VisibilityRays, PartySearchesEnterOnlyCellsTheMapHasExplored) {
 
     const std::array<std::uint8_t, 16> costs = test::CostTable(5);
     std::vector<std::uint8_t> snapshot(static_cast<std::size_t>(search_.width * search_.height));
-    search_.BeginSnapshot(costs.data(), snapshot.data(), 1, 0);
+    search_.BeginSnapshot(costs.data(), snapshot.data(), 1, 0, false);
     // Search cell (6, 8) has its top-left pixel (96, 96) in visibility cell (3, 3).
     EXPECT_EQ(search_.StepCost(6, 8, 0), Impassable);
     static_cast<void>(map_.AddViewer({100, 100}, 1, Sight, 0));

@@ -161,6 +161,57 @@ TEST_F(CreaturePathThreadsTest, TheAnswerOfAWalkIsWalkedToTheGoal) {
     world.deletingAreas = 0;
 }
 
+// The path-cost option belongs to the game thread, which may change it
+// while a search runs: the search takes it as the walk was asked with it.
+// On this map the straight way costs eight times as much with the terrain
+// modifier on, so a walk asked with it goes round by the lower row.
+TEST_F(CreaturePathThreadsTest, AWalkIsSearchedWithThePathCostOptionItWasAskedWith) {
+    World& world = UseWorldWithPathThread();
+    SearchArt art;
+    art.rows = {"##########", "#.mmmmmm.#", "#.######.#", "#........#", "##########"};
+    art.pixels = {{'m', 0x1F}};  // terrain 1, the highest modifier
+    folder.Write("MODS", ResourceType::SearchMap, BuildSearchBitmap(art));
+    app.App().resourceManager.GetIndex().Refresh();
+    Area& walkArea = LoadExploredArea(world, "MODS", 10, 5);
+    world.currentAreaSlot = 0;
+    world.clock.running = 1;
+    walkArea.activationHold = 0;
+    const auto tick = [this] { app.App().RunWorldTick(Application::WorldTickValues{}); };
+    Creature* walker = PlaceIn(walkArea, {1, 1});
+
+    const struct {
+        const char* name;
+        bool optionOn;
+        platform::Point goal;
+    } cases[] = {{"asked with the option on", true, {8, 1}}, {"asked with it off", false, {1, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world.options.pathCostOption = c.optionOn ? 1 : 0;
+        ASSERT_TRUE(walker->WalkToPoint(CellCentre(c.goal), 0));
+        // Turned the other way while the search runs.
+        world.options.pathCostOption = c.optionOn ? 0 : 1;
+        const std::uint32_t start = platform::GetTickMilliseconds();
+        while (walker->pendingPathRequest != nullptr &&
+               platform::GetTickMilliseconds() - start < WaitLimitMs) {
+            tick();
+            platform::SleepMilliseconds(1);
+        }
+        ASSERT_EQ(walker->pendingPathRequest, nullptr);
+        bool roundByTheLowerRow = false;
+        for (int step = 0; step < 300 && walker->movementState == MovementState::Walking; ++step) {
+            tick();
+            roundByTheLowerRow = roundByTheLowerRow || walker->GetCell().y == 3;
+        }
+        EXPECT_EQ(walker->GetCell(), c.goal);
+        EXPECT_EQ(roundByTheLowerRow, c.optionOn);
+    }
+    world.options.pathCostOption = 0;
+    walker->RemoveFromArea();
+    world.deletingAreas = 1;
+    world.areas[0].reset();
+    world.deletingAreas = 0;
+}
+
 TEST_F(CreaturePathThreadsTest, ACreatureThatGoesDuringItsSearchCancelsIt) {
     World& world = UseWorldWithPathThread([this](PathRequest& request) { return gate.Search(request); });
 

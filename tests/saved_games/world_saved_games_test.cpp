@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "area/area.h"
@@ -34,6 +35,7 @@
 #include "screens/game_screen.h"
 #include "screens/movie_player.h"
 #include "screens/section_screen.h"
+#include "scripts/object_specifier.h"
 #include "support/disk_full.h"
 #include "support/resource_folder_builder.h"
 #include "support/temp_folder.h"
@@ -652,6 +654,81 @@ TEST_F(SavedGamesTest, APartyInsideAnAreaBesideTheMasterOneLoadsBackStandingInIt
         ASSERT_NE(world.GetCurrentArea(), nullptr);
         EXPECT_EQ(world.GetCurrentArea()->name.ToString(), c.memberArea)
             << "the party's area is the current one";
+        world.ClearGame(0, 0);
+        fs::remove_all(root / "save");
+    }
+}
+
+// A companion (a world creature of the party's side) that came into the inn
+// with the party loads back standing there beside it: its entry names the
+// area it stands in, though it never entered it by name. One left behind in
+// the inn waits, as every world creature does, for the inn's loading.
+TEST_F(SavedGamesTest, ACompanionLoadsBackInTheAreaItWasSavedIn) {
+    if (!GameImageAvailable()) {
+        GTEST_SKIP() << "needs World::WriteGameData";
+    }
+    const char* const Square = test::TwoPeerHarness::FirstArea;
+    const char* const Inn = test::TwoPeerHarness::SecondArea;
+    test::ResourceFolderBuilder data;
+    test::TwoPeerHarness::WriteAreaResources(data, true);
+    data.Write(MasterAreaTableName, ResourceType::TextTable, "TABLE V1.0\nNONE\nAREA\n0 AR0100\n");
+    ResourceFactory::Install(app.resourceManager);
+    app.resourceManager.AddFolder(data.Path(), 0);
+    app.resourceManager.GetIndex().Refresh();
+
+    const struct {
+        const char* name;
+        const char* memberArea;
+        const char* companionArea;
+        // Where the companion stands right after the load (null: nowhere yet).
+        const char* loadedIn;
+    } cases[] = {
+        {"both in the square", Square, Square, Square},
+        {"both in the inn", Inn, Inn, Inn},
+        {"the companion left in the inn", Square, Inn, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.stringTable.SelectUserTexts(world.temporaryFolder, UserTextsFile);
+        ASSERT_NE(world.LoadArea(Square, 255, 0, 0), nullptr) << ::testing::PrintToString(reports);
+        ASSERT_NE(world.LoadArea(Inn, 255, 0, 0), nullptr);
+        const std::int32_t member = test::AddTestCreature(world, "Zed", "ZED", "", 2, 4000);
+        test::JoinParty(world, member);
+        const std::int32_t companion =
+            test::AddTestCreature(world, "Friend", "FRIEND", "", CompanionAllegiance);
+        world.worldCreatures.push_back(companion);
+        ASSERT_EQ(world.AddCompanion(companion), 1);
+        for (const auto& [id, areaName, at] :
+             {std::tuple{member, c.memberArea, platform::Point{80, 60}},
+              std::tuple{companion, c.companionArea, platform::Point{112, 60}}}) {
+            ObjectWriteAccess access(&world.objectTable, id);
+            auto* creature = dynamic_cast<Creature*>(access.Object());
+            ASSERT_NE(creature, nullptr);
+            creature->AddToArea(world.FindArea(areaName), &at, 0, SortedListKind);
+        }
+        world.SetCurrentArea(world.FindArea(c.memberArea)->slot);
+        ASSERT_EQ(world.SaveGame(0, 0, 0), 1) << ::testing::PrintToString(reports);
+        world.ClearGame(0, 0);
+
+        ASSERT_TRUE(world.LoadGame(1, 0));
+        ASSERT_EQ(world.worldCreatures.size(), 1u);
+        const std::int32_t loaded = world.worldCreatures[0];
+        const auto standingArea = [&]() -> std::string {
+            ObjectReadAccess access(&world.objectTable, loaded);
+            const auto* creature = dynamic_cast<const Creature*>(access.Object());
+            if (creature == nullptr) {
+                ADD_FAILURE() << "the companion cannot be read";
+                return "?";
+            }
+            return creature->area != nullptr ? creature->area->name.ToString() : std::string();
+        };
+        EXPECT_EQ(standingArea(), c.loadedIn != nullptr ? c.loadedIn : "");
+        if (c.loadedIn == nullptr) {
+            EXPECT_EQ(world.FindArea(c.companionArea), nullptr) << "no area is loaded for it up front";
+            // The party's way into the inn loads it, and the companion is there.
+            ASSERT_NE(world.LoadArea(c.companionArea, 255, 0, 0), nullptr);
+            EXPECT_EQ(standingArea(), c.companionArea);
+        }
         world.ClearGame(0, 0);
         fs::remove_all(root / "save");
     }

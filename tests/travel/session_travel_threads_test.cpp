@@ -21,6 +21,7 @@
 #include "core/object_access.h"
 #include "core/world.h"
 #include "creatures/creature.h"
+#include "creatures/creature_action_codes.h"
 #include "creatures/creature_animation.h"
 #include "engine/diagnostics.h"
 #include "engine/resource_types.h"
@@ -29,6 +30,7 @@
 #include "messages/text_door_store_messages.h"
 #include "platform/thread_services.h"
 #include "screens/game_screen.h"
+#include "scripts/script_constants.h"
 #include "session/session_message_handler.h"
 #include "support/resource_folder_builder.h"
 #include "support/scriptable_builders.h"
@@ -265,6 +267,51 @@ TEST(SessionTravel, EveryPeerLoadsTheAreaAndTheOwnerPlacesItsCreatureAtTheCellCe
     // No peer plays on before the host's release.
     EXPECT_GE(run.EndedAt(1), run.EndedAt(0) - 60u);
     EXPECT_GE(run.EndedAt(2), run.EndedAt(0) - 60u);
+}
+
+// The traveller's walk was toward a point of the area it left: it ends with
+// the travel, as a journey's does, and the world's steps in the new area
+// never take it up (nor what was queued behind it).
+TEST(SessionTravel, TheTravellersActionsInTheAreaLeftEndWithTheTravel) {
+    SessionTravelScene scene(1);
+    const std::int32_t traveller = scene.SeatCreature(Host, OldArea, {40, 30});
+    const auto tick = [&] { scene.session.App(Host).RunWorldTick(Application::WorldTickValues{}); };
+    test::ActionStepRecorder recorder;
+    scene.session.On(Host, [&] {
+        World& world = scene.session.GetWorld(Host);
+        world.clock.running = 1;
+        world.FindArea(OldArea)->activationHold = 0;
+        Creature* creature = scene.CreatureOf(Host, traveller);
+        creature->AddActionBack(
+            ScriptAction::ConstructWithPoint(creature_actions::MoveToPoint, {150, 100}, 0, 0));
+        creature->AddActionBack(
+            ScriptAction::ConstructWithPoint(creature_actions::MoveToPoint, {20, 20}, 0, 0));
+        for (int round = 0; round < 8 && recorder.StepsOf(traveller).empty(); ++round) {
+            tick();
+        }
+        ASSERT_FALSE(recorder.StepsOf(traveller).empty()) << "the walk is under way before the travel";
+        ASSERT_EQ(creature->currentAction.opcode, creature_actions::MoveToPoint);
+    });
+    test::TestTimeRun run;
+    scene.RunAtOnce(run, {{Host, scene.Travel(Host, traveller, {100, 50}, 4)}});
+    scene.session.On(Host, [&] {
+        World& world = scene.session.GetWorld(Host);
+        Area* destination = world.FindArea(NewArea);
+        ASSERT_NE(destination, nullptr);
+        destination->activationHold = 0;
+        const Creature* creature = scene.CreatureOf(Host, traveller);
+        ASSERT_EQ(creature->area, destination);
+        recorder.steps.clear();
+        for (int round = 0; round < 8; ++round) {
+            tick();
+        }
+        for (const test::ActionStepRecorder::Step& step : recorder.StepsOf(traveller)) {
+            EXPECT_NE(step.opcode, creature_actions::MoveToPoint) << "a walk of the area left is stepped";
+        }
+        EXPECT_EQ(creature->currentAction.opcode, NoActionOpcode);
+        EXPECT_TRUE(creature->actionQueue.empty());
+        EXPECT_EQ(creature->position, (platform::Point{6 * 16 + 8, 4 * 12 + 6})) << "where the travel put it";
+    });
 }
 
 TEST(SessionTravel, AHostAloneDoesNotWaitForDemands) {
