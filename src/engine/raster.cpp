@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/covered_rows.h"
 #include "engine/overlay_row.h"
 #include "engine/wide_rows.h"
 
@@ -259,7 +260,7 @@ __attribute__((target("avx2"))) inline __m128i LookUpFour(std::uint64_t& indices
     return four;
 }
 
-// The opaque rows of a table look-up with 256-bit stores, sixteen pixels a
+// The opaque rows of a table look-up in vector stores, sixteen pixels a
 // step (two words of indices in turn, so that their look-ups overlap), then
 // eight; the few past the last eight go one by one. The same pixels as
 // DrawImageRow.
@@ -274,8 +275,12 @@ __attribute__((target("avx2"))) inline void DrawTableSixteenAvx2(Pixel* __restri
     const __m128i c = LookUpFour(second, table);
     const __m128i b = LookUpFour(first, table);
     const __m128i d = LookUpFour(second, table);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_set_m128i(b, a));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), _mm256_set_m128i(d, c));
+    // Four 128-bit stores: joining the halves into 256-bit ones would take
+    // the shuffle units the look-ups' inserts wait on.
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), b);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), c);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), d);
 }
 
 __attribute__((target("avx2"))) inline void DrawTableRowAvx2(Pixel* __restrict out,
@@ -828,11 +833,16 @@ bool DrawPixelImage(const DrawFrame& frame, const PixelImageView& image, std::in
         ChooseOverlaidRows()(rows);
         return true;
     }
-    for (std::int64_t cy = place.y0; cy < place.y1; ++cy) {
-        std::memcpy(frame.canvas.Row(static_cast<std::int32_t>(cy)) + place.x0,
-                    image.pixels + (cy - place.top) * image.pitch + column,
-                    static_cast<std::size_t>(count) * sizeof(Pixel));
-    }
+    // The rows copied without a library call each: a tile's rows are too
+    // short for one to pay for itself.
+    CoveredRows rows;
+    rows.out = frame.canvas.Row(static_cast<std::int32_t>(place.y0)) + place.x0;
+    rows.outPitch = frame.canvas.stride;
+    rows.base = image.pixels + top * image.pitch + column;
+    rows.basePitch = image.pitch;
+    rows.width = count;
+    rows.height = place.y1 - place.y0;
+    DrawCoveredRows(rows);
     return true;
 }
 
