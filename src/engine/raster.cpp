@@ -260,7 +260,7 @@ __attribute__((target("avx2"))) inline __m128i LookUpFour(std::uint64_t& indices
     return four;
 }
 
-// The opaque rows of a table look-up in vector stores, sixteen pixels a
+// The opaque rows of a table look-up with 256-bit stores, sixteen pixels a
 // step (two words of indices in turn, so that their look-ups overlap), then
 // eight; the few past the last eight go one by one. The same pixels as
 // DrawImageRow.
@@ -275,12 +275,8 @@ __attribute__((target("avx2"))) inline void DrawTableSixteenAvx2(Pixel* __restri
     const __m128i c = LookUpFour(second, table);
     const __m128i b = LookUpFour(first, table);
     const __m128i d = LookUpFour(second, table);
-    // Four 128-bit stores: joining the halves into 256-bit ones would take
-    // the shuffle units the look-ups' inserts wait on.
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), a);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4), b);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), c);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 12), d);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_set_m128i(b, a));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 8), _mm256_set_m128i(d, c));
 }
 
 __attribute__((target("avx2"))) inline void DrawTableRowAvx2(Pixel* __restrict out,
