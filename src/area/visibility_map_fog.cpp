@@ -1,7 +1,6 @@
 // The fog of war drawn from tile keys: fog pieces copied into rendered tile
 // surfaces, or shaded fans over the tile square.
 #include <algorithm>
-#include <array>
 #include <bit>
 
 #include "area/tile_fog.h"
@@ -310,48 +309,64 @@ bool DrawTileWithKeyAt(ScreenVideo& video, VideoSurface& surface, std::int32_t x
         return true;
     }
     const Pixel fill = VideoSurface::ToNative(surface.MapColour(ScreenVideo::FogColour));
-    // The quarters' rows are made ready first: a piece that cannot be read
-    // leaves the whole tile to the step-by-step way, untouched.
-    std::array<CoveredRows, 4> quarters;
-    std::size_t ready = 0;
+    // The step-by-step fog: the unseen piece where the layers differ, then
+    // the not-explored fill or piece.
+    const PieceChoice none;
+    const auto firstChoice = [&](std::int32_t quarter) {
+        const std::uint8_t unseen = key[quarter] >> 4;
+        return unseen != (key[quarter] & AllCorners) ? UnseenPiece(unseen) : none;
+    };
+    const auto secondChoice = [&](std::int32_t quarter) {
+        const std::uint8_t unexplored = key[quarter] & AllCorners;
+        return unexplored == AllCorners ? none : UnexploredPiece(unexplored);
+    };
+    // Every piece of a quarter that shows is checked first: one that cannot
+    // be read leaves the whole tile to the step-by-step way, untouched.
+    CoveringPiece unused;
+    platform::Rect shown;
     for (std::int32_t quarter = 0; quarter < 4; ++quarter) {
-        platform::Rect shown;
+        if (!QuarterOnPlace(place, quarter, shown)) {
+            continue;
+        }
+        if (!CoveringPieceOf(video, *fog, firstChoice(quarter), 0, 0, unused) ||
+            !CoveringPieceOf(video, *fog, secondChoice(quarter), 0, 0, unused)) {
+            return false;
+        }
+    }
+    // Each quarter's rows are then made and drawn in turn (rows kept for all
+    // four would be cleared for every tile, which costs more than their set-up).
+    for (std::int32_t quarter = 0; quarter < 4; ++quarter) {
         if (!QuarterOnPlace(place, quarter, shown)) {
             continue;
         }
         const platform::Point at = QuarterOrigin(quarter);
         const std::int32_t firstColumn = shown.left - (x + at.x);
         const std::int32_t firstRow = shown.top - (y + at.y);
-        const std::uint8_t unseen = key[quarter] >> 4;
-        const std::uint8_t unexplored = key[quarter] & AllCorners;
-        CoveredRows& rows = quarters[ready++];
-        rows.out = surface.GetPixels() + std::int64_t{shown.top} * surface.GetPitch() + shown.left;
-        rows.outPitch = surface.GetPitch();
-        rows.base = tile.pixels + std::int64_t{at.y + firstRow} * tile.pitch + at.x + firstColumn;
-        rows.basePitch = tile.pitch;
-        // The step-by-step fog: the unseen piece where the layers differ,
-        // then the not-explored fill or piece.
-        const PieceChoice none;
-        rows.filled = unexplored == AllCorners;
-        if (!CoveringPieceOf(video, *fog, unseen != unexplored ? UnseenPiece(unseen) : none, firstColumn,
-                             firstRow, rows.first) ||
-            !CoveringPieceOf(video, *fog, rows.filled ? none : UnexploredPiece(unexplored), firstColumn,
-                             firstRow, rows.second)) {
-            return false;
-        }
-        rows.pieceKey = pieceKey;
-        rows.fill = fill;
-        rows.resultKeyed = resultKey != nullptr;
-        rows.resultKey = resultKey != nullptr ? *resultKey : 0;
-        if (under != nullptr) {
-            rows.under = under->pixels + std::int64_t{at.y + firstRow} * under->pitch + at.x + firstColumn;
-            rows.underPitch = under->pitch;
-        }
-        rows.width = shown.right - shown.left;
-        rows.height = shown.bottom - shown.top;
-    }
-    for (std::size_t k = 0; k < ready; ++k) {
-        DrawCoveredRows(quarters[k]);
+        CoveringPiece first;
+        CoveringPiece second;
+        (void)CoveringPieceOf(video, *fog, firstChoice(quarter), firstColumn, firstRow, first);
+        (void)CoveringPieceOf(video, *fog, secondChoice(quarter), firstColumn, firstRow, second);
+        const std::int64_t underAt = std::int64_t{at.y + firstRow} * (under != nullptr ? under->pitch : 0) +
+                                     at.x + firstColumn;
+        // Every field named: the rows are then not cleared first.
+        const CoveredRows rows{
+            .out = surface.GetPixels() + std::int64_t{shown.top} * surface.GetPitch() + shown.left,
+            .outPitch = surface.GetPitch(),
+            .base = tile.pixels + std::int64_t{at.y + firstRow} * tile.pitch + at.x + firstColumn,
+            .basePitch = tile.pitch,
+            .first = first,
+            .second = second,
+            .pieceKey = pieceKey,
+            .filled = (key[quarter] & AllCorners) == AllCorners,
+            .fill = fill,
+            .resultKeyed = resultKey != nullptr,
+            .resultKey = resultKey != nullptr ? *resultKey : 0,
+            .under = under != nullptr ? under->pixels + underAt : nullptr,
+            .underPitch = under != nullptr ? under->pitch : 0,
+            .width = shown.right - shown.left,
+            .height = shown.bottom - shown.top,
+        };
+        DrawCoveredRows(rows);
     }
     return true;
 }

@@ -178,14 +178,18 @@ __attribute__((target("avx2"))) inline __m256i PieceEight(const Pixel* piece, st
     }
 }
 
-template <Reading First, Reading Second, Result Keyed>
+// `FixedWidth` (when not 0) is the rows' width known when built: a quarter's
+// row (32) or a tile's (64), the commonest by far, is then written out with
+// no loop over its vectors and no test for pixels past the last eight.
+template <Reading First, Reading Second, Result Keyed, std::int64_t FixedWidth>
 __attribute__((target("avx2"))) void DrawRowsAvx2(const CoveredRows& rows) {
     const __m256i pieceKey = _mm256_set1_epi32(static_cast<int>(rows.pieceKey));
     const __m256i resultKey = _mm256_set1_epi32(static_cast<int>(rows.resultKey));
-    const std::int64_t width = rows.width;
+    const std::int64_t width = FixedWidth != 0 ? FixedWidth : rows.width;
     const std::int64_t wide = width & ~std::int64_t{7};
     RowWalk walk{rows.out, rows.base, rows.first.pixels, rows.second.pixels, rows.under};
     for (std::int64_t row = 0; row < rows.height; ++row) {
+#pragma GCC unroll 8
         for (std::int64_t i = 0; i < wide; i += 8) {
             __m256i firstPiece = _mm256_setzero_si256();
             __m256i firstClear = _mm256_setzero_si256();
@@ -259,9 +263,18 @@ __attribute__((target("avx2"))) void FillRowsAvx2(const CoveredRows& rows) {
 
 template <Reading First, Reading Second, Result Keyed>
 struct Avx2Form {
-    // A copy too goes through the vector loop: the rows of a quarter are
-    // too short for a library copy to pay for its call.
-    static void Draw(const CoveredRows& rows) { DrawRowsAvx2<First, Second, Keyed>(rows); }
+    // A copy too goes through the vector loop: the rows of a quarter or a
+    // tile are too short for a library copy to pay for its call.
+    static void Draw(const CoveredRows& rows) {
+        switch (rows.width) {
+            case 32:
+                return DrawRowsAvx2<First, Second, Keyed, 32>(rows);
+            case 64:
+                return DrawRowsAvx2<First, Second, Keyed, 64>(rows);
+            default:
+                return DrawRowsAvx2<First, Second, Keyed, 0>(rows);
+        }
+    }
     static void Fill(const CoveredRows& rows) { FillRowsAvx2(rows); }
 };
 

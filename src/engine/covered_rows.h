@@ -10,7 +10,8 @@
 // Each output pixel is written once: the same pixels as copying the picture,
 // laying the pieces over the copy with keyed blits (mirrored as asked) or
 // filling it, and then copying that (keyed or not) onto the output. The
-// tiles without a cache slot are drawn this way with their fog.
+// tiles without a cache slot are drawn this way with their fog, and a
+// picture already in pixels is copied this way (no pieces, opaque).
 //
 // The portable form is plain C++; on x86-64 a form with 256-bit vectors is
 // built beside it and taken where the processor has AVX2 and the wide rows

@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/covered_rows.h"
 #include "engine/overlay_row.h"
 #include "engine/wide_rows.h"
 
@@ -828,11 +829,16 @@ bool DrawPixelImage(const DrawFrame& frame, const PixelImageView& image, std::in
         ChooseOverlaidRows()(rows);
         return true;
     }
-    for (std::int64_t cy = place.y0; cy < place.y1; ++cy) {
-        std::memcpy(frame.canvas.Row(static_cast<std::int32_t>(cy)) + place.x0,
-                    image.pixels + (cy - place.top) * image.pitch + column,
-                    static_cast<std::size_t>(count) * sizeof(Pixel));
-    }
+    // The rows copied without a library call each: a tile's rows are too
+    // short for one to pay for itself.
+    CoveredRows rows;
+    rows.out = frame.canvas.Row(static_cast<std::int32_t>(place.y0)) + place.x0;
+    rows.outPitch = frame.canvas.stride;
+    rows.base = image.pixels + top * image.pitch + column;
+    rows.basePitch = image.pitch;
+    rows.width = count;
+    rows.height = place.y1 - place.y0;
+    DrawCoveredRows(rows);
     return true;
 }
 

@@ -22,7 +22,7 @@ std::unique_ptr<VideoSurface> VideoSurface::Create(std::int32_t width, std::int3
 VideoSurface::VideoSurface(std::int32_t width, std::int32_t height)
     : width_(width),
       height_(height),
-      pixels_(new Pixel[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]()) {}
+      pixels_(new (PixelAlignment) Pixel[static_cast<std::size_t>(width) * static_cast<std::size_t>(height)]()) {}
 
 VideoSurface::~VideoSurface() {
     ForgetActiveVideoSurface(this);

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "engine/draw_flags.h"
@@ -246,7 +247,13 @@ private:
 
     std::int32_t width_;
     std::int32_t height_;
-    std::unique_ptr<Pixel[]> pixels_;
+    // Rows start on cache lines: the 256-bit stores of whole tiles then
+    // never straddle two lines.
+    static constexpr std::align_val_t PixelAlignment{64};
+    struct AlignedPixelsDelete {
+        void operator()(Pixel* pixels) const { ::operator delete[](pixels, PixelAlignment); }
+    };
+    std::unique_ptr<Pixel[], AlignedPixelsDelete> pixels_;
     DisplayDevice* device_ = nullptr;
     bool locked_ = false;
     platform::Rect lockRect_;

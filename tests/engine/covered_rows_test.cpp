@@ -87,6 +87,11 @@ TEST(CoveredRowsTest, EveryFormGivesThePixelsOfTheStepByStepWay) {
         {32, 32, Way::None, Way::Backwards, true, false, false},
         {32, 5, Way::Forwards, Way::Forwards, true, false, true},
         {33, 2, Way::None, Way::None, false, false, false},
+        // A tile's whole row (64) as a plain copy, and covered and keyed.
+        {64, 3, Way::None, Way::None, false, false, false},
+        {64, 4, Way::Backwards, Way::Forwards, true, false, true},
+        {64, 2, Way::Forwards, Way::Backwards, false, false, true, true},
+        {65, 2, Way::Forwards, Way::None, false, false, false},
         {17, 3, Way::None, Way::None, false, false, true},
         {32, 6, Way::Forwards, Way::Forwards, false, true, false},
         {13, 2, Way::Backwards, Way::None, false, true, true},

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdint>
+#include <utility>
 
 #include "pixel_art.h"
 
@@ -275,6 +278,20 @@ TEST(VideoSurface, NoDrawingCallWritesOutsideTheLockedRectangle) {
                 EXPECT_EQ(art[y][x], 'B') << x << "," << y;
             }
         }
+    }
+}
+
+TEST(VideoSurface, PixelsStartOnACacheLineAndStartBlack) {
+    // The vector rows of whole tiles then never straddle two lines; a
+    // surface of any size holds its pixels so, the largest as the smallest.
+    for (const auto& [width, height] : {std::pair{1, 1}, std::pair{3, 5}, std::pair{64, 64},
+                                        std::pair{640, 480}, std::pair{1921, 3}}) {
+        const auto surface = VideoSurface::Create(width, height);
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(surface->GetPixels()) % 64, 0u) << width << "x" << height;
+        const Pixel* pixels = surface->GetPixels();
+        EXPECT_TRUE(std::all_of(pixels, pixels + std::ptrdiff_t{width} * height, [](Pixel p) { return p == 0; }))
+            << width << "x" << height;
     }
 }
 
