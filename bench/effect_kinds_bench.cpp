@@ -19,6 +19,11 @@
 // arguments of one run). No allocation in a pass once warm
 // ("warm_allocations_per_tick": the creatures not renewed before the tick).
 //
+// BM_EffectGroupBesideNone (arguments: a group of the mix, the number of
+// creatures): the same for one group of the mix alone (its label names the
+// group), so that the groups whose cost a creature grows with the count
+// show.
+//
 // BM_TickWithoutEffects and BM_TickWithTypicalEffects: each scene alone.
 //
 // BM_FormChangePass: one pass of the first issue's typical creature under a
@@ -95,10 +100,37 @@ private:
 };
 // ---- End of the effect-file and trigger kinds.
 
+// Gives a creature the effects of a scene; null gives none.
+using GiveEffects = void (*)(wf::Creature&);
+
+// Each group of the mix alone: the typical effects' groups, the held file
+// effects, the effect-file and trigger kinds.
+template <int Group>
+void GiveOneGroup(wf::Creature& creature) {
+    if constexpr (Group < wf::bench::TypicalEffectGroupCount) {
+        wf::bench::GiveTypicalEffectGroup(creature, static_cast<wf::bench::TypicalEffectGroup>(Group));
+    } else if constexpr (Group == wf::bench::TypicalEffectGroupCount) {
+        GiveHeldFileEffects(creature);
+    } else {
+        GiveEffectFileKinds(creature);
+    }
+}
+constexpr std::array<GiveEffects, 8> MixGroups{GiveOneGroup<0>, GiveOneGroup<1>, GiveOneGroup<2>,
+                                               GiveOneGroup<3>, GiveOneGroup<4>, GiveOneGroup<5>,
+                                               GiveOneGroup<6>, GiveOneGroup<7>};
+constexpr std::array<const char*, MixGroups.size()> MixGroupNames{"statistics",
+                                                                  "states",
+                                                                  "colours",
+                                                                  "protections",
+                                                                  "lists",
+                                                                  "held spells and timers",
+                                                                  "held file effects",
+                                                                  "effect-file and trigger kinds"};
+
 class KindScene {
 public:
-    KindScene(bool withEffects, int creatureCount)
-        : withEffects_(withEffects), creatureCount_(creatureCount), renewedPerTick_(creatureCount / 10) {
+    KindScene(GiveEffects give, int creatureCount)
+        : give_(give), creatureCount_(creatureCount), renewedPerTick_(creatureCount / 10) {
         wf::SetReportsToStandardError(false);
         for (int index = 0; index < creatureCount_; ++index) {
             auto creature = std::make_unique<wf::Creature>();
@@ -106,10 +138,8 @@ public:
             creature->identity.allegiance = 2;
             creature->identity.objectId = index + 1;
             creature->animation = wf::test::MakeTestAnimation(1, 1);
-            if (withEffects_) {
-                GiveTypicalEffects(*creature);
-                GiveHeldFileEffects(*creature);
-                GiveEffectFileKinds(*creature);
+            if (give_ != nullptr) {
+                give_(*creature);
             }
             creatures_.push_back(std::move(creature));
         }
@@ -131,7 +161,7 @@ public:
     }
     // A tenth of the creatures lose their effects and get them anew.
     void Renew() {
-        if (!withEffects_) {
+        if (give_ == nullptr) {
             return;
         }
         lastRenewed_ = next_;
@@ -139,9 +169,7 @@ public:
             wf::Creature& creature = *creatures_[static_cast<std::size_t>(next_)];
             creature.GetTimedEffects().DeleteAll();
             creature.GetEquippedEffects().DeleteAll();
-            GiveTypicalEffects(creature);
-            GiveHeldFileEffects(creature);
-            GiveEffectFileKinds(creature);
+            give_(creature);
             next_ = (next_ + 1) % creatureCount_;
         }
     }
@@ -152,7 +180,7 @@ private:
                (index - lastRenewed_ + creatureCount_) % creatureCount_ < renewedPerTick_;
     }
 
-    bool withEffects_;
+    GiveEffects give_;
     int creatureCount_;
     int renewedPerTick_;
     int next_ = 0;
@@ -168,7 +196,7 @@ int EffectsPerCreature(bool withEffects) {
 void RunTicks(benchmark::State& state, bool withEffects) {
     EffectFileFolder files;
     const int creatureCount = static_cast<int>(state.range(0));
-    KindScene scene(withEffects, creatureCount);
+    KindScene scene(withEffects ? wf::bench::GiveWholeMix : nullptr, creatureCount);
     // Warm: every list, vector and kept entry has reached its size.
     for (int warm = 0; warm < 3; ++warm) {
         scene.Tick();
@@ -209,11 +237,10 @@ BENCHMARK(BM_TickWithTypicalEffects)->Arg(100)->Arg(2000)->Unit(benchmark::kMicr
 
 // Both scenes in every iteration, in turn first and second; the
 // iteration's time is the tick with effects.
-void BM_TickEffectsBesideNone(benchmark::State& state) {
+void RunBesideNone(benchmark::State& state, GiveEffects give, int creatureCount) {
     EffectFileFolder files;
-    const int creatureCount = static_cast<int>(state.range(0));
-    KindScene with(true, creatureCount);
-    KindScene without(false, creatureCount);
+    KindScene with(give, creatureCount);
+    KindScene without(nullptr, creatureCount);
     for (int warm = 0; warm < 3; ++warm) {
         with.Tick();
         with.Renew();
@@ -246,11 +273,32 @@ void BM_TickEffectsBesideNone(benchmark::State& state) {
         100.0 * (withMicroseconds - withoutMicroseconds) / TickMicroseconds;
     state.counters["warm_allocations_per_tick"] = static_cast<double>(warmAllocations) / ticks;
 }
+
+void BM_TickEffectsBesideNone(benchmark::State& state) {
+    RunBesideNone(state, wf::bench::GiveWholeMix, static_cast<int>(state.range(0)));
+}
 BENCHMARK(BM_TickEffectsBesideNone)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
     ->Arg(2000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// One group of the mix beside none (arguments: the group, the number of
+// creatures), to see which effects make the cost a creature grow with the
+// count.
+void BM_EffectGroupBesideNone(benchmark::State& state) {
+    const auto group = static_cast<std::size_t>(state.range(0));
+    if (group >= MixGroups.size()) {
+        state.SkipWithError("no such group");
+        return;
+    }
+    state.SetLabel(MixGroupNames[group]);
+    RunBesideNone(state, MixGroups[group], static_cast<int>(state.range(1)));
+}
+BENCHMARK(BM_EffectGroupBesideNone)
+    ->ArgsProduct({benchmark::CreateDenseRange(0, static_cast<int>(MixGroups.size()) - 1, 1), {100, 2000}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
