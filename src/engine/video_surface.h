@@ -247,8 +247,9 @@ private:
 
     std::int32_t width_;
     std::int32_t height_;
-    // Rows start on cache lines: the 256-bit stores of whole tiles then
-    // never straddle two lines.
+    // The pixels start on a cache line: on a frame whose rows are a multiple
+    // of 16 pixels wide, the 256-bit stores of tiles placed on the tile grid
+    // then never straddle two lines.
     static constexpr std::align_val_t PixelAlignment{64};
     struct AlignedPixelsDelete {
         void operator()(Pixel* pixels) const { ::operator delete[](pixels, PixelAlignment); }
