@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -706,6 +708,10 @@ TEST_F(SavedGamesTest, ACompanionLoadsBackInTheAreaItWasSavedIn) {
             ASSERT_NE(creature, nullptr);
             creature->AddToArea(world.FindArea(areaName), &at, 0, SortedListKind);
         }
+        // Both stand in their areas' lists, as after any tick of the areas.
+        for (const char* areaName : {Square, Inn}) {
+            world.FindArea(areaName)->UpdateObjectLists();
+        }
         world.SetCurrentArea(world.FindArea(c.memberArea)->slot);
         ASSERT_EQ(world.SaveGame(0, 0, 0), 1) << ::testing::PrintToString(reports);
         world.ClearGame(0, 0);
@@ -729,6 +735,26 @@ TEST_F(SavedGamesTest, ACompanionLoadsBackInTheAreaItWasSavedIn) {
             ASSERT_NE(world.LoadArea(c.companionArea, 255, 0, 0), nullptr);
             EXPECT_EQ(standingArea(), c.companionArea);
         }
+        // Once: the area's own saved creatures do not bring a second copy.
+        Area* companionArea = world.FindArea(c.companionArea);
+        ASSERT_NE(companionArea, nullptr);
+        companionArea->UpdateObjectLists();
+        int friends = 0;
+        std::vector<std::int32_t> standing;
+        for (const std::uint8_t kind : {SortedListKind, GroundListKind, OverlayListKind}) {
+            const std::vector<std::int32_t> ids = companionArea->objects[kind].ToVector();
+            standing.insert(standing.end(), ids.begin(), ids.end());
+        }
+        for (const std::int32_t id : standing) {
+            ObjectReadAccess access(&world.objectTable, id);
+            const auto* creature = dynamic_cast<const Creature*>(access.Object());
+            if (creature != nullptr &&
+                std::string_view(creature->scriptName, strnlen(creature->scriptName, sizeof creature->scriptName)) ==
+                    "FRIEND") {
+                ++friends;
+            }
+        }
+        EXPECT_EQ(friends, 1);
         world.ClearGame(0, 0);
         fs::remove_all(root / "save");
     }
