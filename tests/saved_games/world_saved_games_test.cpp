@@ -601,6 +601,16 @@ TEST_F(SavedGamesTest, ANewGameStartsFromTheStartingImage) {
     EXPECT_EQ(app.progressTracker.active.load(), 0);
 }
 
+// The square (the master area) and its inn in `data`, read by the game's
+// own readers of the areas' files, as the program has them.
+void InstallSquareAndInn(Application& app, test::ResourceFolderBuilder& data) {
+    test::TwoPeerHarness::WriteAreaResources(data, true);
+    data.Write(MasterAreaTableName, ResourceType::TextTable, "TABLE V1.0\nNONE\nAREA\n0 AR0100\n");
+    ResourceFactory::Install(app.resourceManager);
+    app.resourceManager.AddFolder(data.Path(), 0);
+    app.resourceManager.GetIndex().Refresh();
+}
+
 // A party that went into an area other than the master one (the square's
 // inn) loads back standing in it: the game image names the master area
 // only, and each member's area is loaded for it. Without that the members
@@ -613,12 +623,7 @@ TEST_F(SavedGamesTest, APartyInsideAnAreaBesideTheMasterOneLoadsBackStandingInIt
     const char* const Square = test::TwoPeerHarness::FirstArea;
     const char* const Inn = test::TwoPeerHarness::SecondArea;
     test::ResourceFolderBuilder data;
-    test::TwoPeerHarness::WriteAreaResources(data, true);
-    data.Write(MasterAreaTableName, ResourceType::TextTable, "TABLE V1.0\nNONE\nAREA\n0 AR0100\n");
-    // The game's own readers of the area's files, as the program has them.
-    ResourceFactory::Install(app.resourceManager);
-    app.resourceManager.AddFolder(data.Path(), 0);
-    app.resourceManager.GetIndex().Refresh();
+    InstallSquareAndInn(app, data);
 
     const struct {
         const char* name;
@@ -672,11 +677,7 @@ TEST_F(SavedGamesTest, ACompanionLoadsBackInTheAreaItWasSavedIn) {
     const char* const Square = test::TwoPeerHarness::FirstArea;
     const char* const Inn = test::TwoPeerHarness::SecondArea;
     test::ResourceFolderBuilder data;
-    test::TwoPeerHarness::WriteAreaResources(data, true);
-    data.Write(MasterAreaTableName, ResourceType::TextTable, "TABLE V1.0\nNONE\nAREA\n0 AR0100\n");
-    ResourceFactory::Install(app.resourceManager);
-    app.resourceManager.AddFolder(data.Path(), 0);
-    app.resourceManager.GetIndex().Refresh();
+    InstallSquareAndInn(app, data);
 
     const struct {
         const char* name;

@@ -52,16 +52,7 @@ protected:
         previousHook_ = SetReportHook([this](const Report& report) { reports.push_back(report); });
         mapped = peers.LoadOnBoth(Area, 0);
         for (int peer : {Host, Client}) {
-            peers.On(peer, [&] {
-                World& world = peers.GetWorld(peer);
-                for (const auto& [slot, name] : {std::pair{0, "MIRA"}, std::pair{1, "ODO"}}) {
-                    Creature* creature = peers.FindCreature(peer, Area, name);
-                    ASSERT_NE(creature, nullptr);
-                    ASSERT_EQ(world.SetCharacterSlot(static_cast<std::int16_t>(slot), creature->id), 1);
-                    world.partyOrder[static_cast<std::size_t>(slot)] = creature->id;
-                }
-                world.partySize = 2;
-            });
+            EXPECT_TRUE(peers.SeatParty(peer, Area, {"MIRA", "ODO"})) << "on peer " << peer;
         }
         peers.On(Host,
                  [&] { peers.GetWorld(Host).sessionSettings.SetSlotController(1, SlotOf(Client), 1, 0); });

@@ -202,6 +202,23 @@ Container* TwoPeerHarness::FindContainer(int peer) {
     return found;
 }
 
+bool TwoPeerHarness::SeatParty(int peer, const char* areaName, const std::vector<std::string>& scriptNames) {
+    bool seated = true;
+    for (std::size_t slot = 0; slot < scriptNames.size(); ++slot) {
+        Creature* creature = FindCreature(peer, areaName, scriptNames[slot]);
+        if (creature == nullptr) {
+            return false;
+        }
+        On(peer, [&] {
+            World& world = GetWorld(peer);
+            seated = seated && world.SetCharacterSlot(static_cast<std::int16_t>(slot), creature->id) == 1;
+            world.partyOrder[slot] = creature->id;
+        });
+    }
+    GetWorld(peer).partySize = static_cast<std::uint16_t>(scriptNames.size());
+    return seated;
+}
+
 Creature* TwoPeerHarness::FindCreature(int peer, const char* areaName, const std::string& scriptName) {
     Creature* found = nullptr;
     On(peer, [&] {

@@ -54,6 +54,9 @@ public:
 
     // The creature of the script name in the peer's area (null: none).
     Creature* FindCreature(int peer, const char* areaName, const std::string& scriptName);
+    // On the peer, the named creatures of the area take the party slots 0,
+    // 1, ... in turn, and make the party; false when one is not there.
+    bool SeatParty(int peer, const char* areaName, const std::vector<std::string>& scriptNames);
     // The first container of the peer's areas (the first area holds a chest).
     Container* FindContainer(int peer);
     // Pumps host then client, and again, so that what one sends the other
