@@ -436,12 +436,10 @@ void AnswerWithHostCopy(SessionMessageHandler& handler, std::int32_t sender, std
     if (!session::IsHost() || transport == nullptr || CharacterOf(partySlot) == NoObjectId) {
         return;
     }
-    std::string name;
-    const int playerSlot = transport->GetPlayerSlot(sender);
-    if (playerSlot < 0 || !transport->GetPlayerName(playerSlot, name) || name.empty()) {
-        return;
+    const std::string name = NameOfSlot(transport->GetPlayerSlot(sender));
+    if (!name.empty()) {
+        static_cast<void>(handler.SendCharacterUpdate(name, partySlot, 1));
     }
-    static_cast<void>(handler.SendCharacterUpdate(name, partySlot, 1));
 }
 
 // A rebuild that could not be made: the old character goes back where it
