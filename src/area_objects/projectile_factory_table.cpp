@@ -137,14 +137,14 @@ std::unique_ptr<Projectile> MakeType97(const ProjectileRequest& /*request*/,
 // The missile count is the type's place in its row, from 1.
 std::unique_ptr<Projectile> MakeType68(const ProjectileRequest& request, const FixedProjectileRow& row) {
     return std::make_unique<ProjectileType68>(static_cast<std::uint16_t>(request.type - row.firstType + 1),
-                                              SalvoMode);
+                                              SalvoMode, request.depth);
 }
 
 // The hop count is the type's place in its row, from 1; the hops go for
 // the other side than the source's.
 std::unique_ptr<Projectile> MakeType81(const ProjectileRequest& request, const FixedProjectileRow& row) {
     auto projectile = std::make_unique<ProjectileType81>(
-        static_cast<std::uint16_t>(request.type - row.firstType + 1), SalvoMode);
+        static_cast<std::uint16_t>(request.type - row.firstType + 1), SalvoMode, request.depth);
     projectile->hopFilter = RepeaterHopFilterFor(request.source);
     return projectile;
 }

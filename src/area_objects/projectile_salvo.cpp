@@ -23,7 +23,7 @@ std::int64_t Scaled(std::int32_t y) {
 }  // namespace
 
 ProjectileSalvo::ProjectileSalvo(std::uint16_t missileIndexValue, ResourceName spriteName,
-                                 std::int16_t missileCountValue, std::uint16_t mode)
+                                 std::int16_t missileCountValue, std::uint16_t mode, std::int32_t depth)
     : FixedProjectile<AnimatedProjectile>(spriteName),
       missileCount(missileCountValue),
       missileIndex(missileIndexValue) {
@@ -38,7 +38,7 @@ ProjectileSalvo::ProjectileSalvo(std::uint16_t missileIndexValue, ResourceName s
     }
     for (std::int16_t index = 0; index < missileCount; ++index) {
         std::unique_ptr<Projectile> missile =
-            CreateProjectile(static_cast<std::uint16_t>(missileIndex + 1), nullptr);
+            CreateProjectile(static_cast<std::uint16_t>(missileIndex + 1), nullptr, depth + 1);
         if (missile == nullptr) {
             continue;
         }
@@ -132,9 +132,9 @@ bool ProjectileSalvo::Launch(Area* launchArea, std::int32_t launchSourceId, std:
     return true;
 }
 
-ProjectileType68::ProjectileType68(std::uint16_t missileCountValue, std::uint16_t mode)
+ProjectileType68::ProjectileType68(std::uint16_t missileCountValue, std::uint16_t mode, std::int32_t depth)
     : ProjectileSalvo(SalvoMissileIndex, ProjectileNameFromText(SalvoSpriteName),
-                      static_cast<std::int16_t>(missileCountValue), mode) {
+                      static_cast<std::int16_t>(missileCountValue), mode, depth) {
     projectile_steps::SetLauncherLook(*this, ProjectileNameFromText(SalvoLaunchSound));
 }
 

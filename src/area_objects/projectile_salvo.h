@@ -23,9 +23,11 @@ namespace wf {
 class ProjectileSalvo : public FixedProjectile<AnimatedProjectile> {
 public:
     // Builds the salvo and its missiles (projectile index missileIndex); a
-    // mode other than 0 and 1 is reported.
+    // mode other than 0 and 1 is reported. A salvo made `depth` steps down a
+    // chain of projectiles makes its missiles one step further down, so that
+    // a missile whose burst makes the salvo again ends the chain.
     ProjectileSalvo(std::uint16_t missileIndexValue, ResourceName spriteName, std::int16_t missileCountValue,
-                    std::uint16_t mode);
+                    std::uint16_t mode, std::int32_t depth = 0);
     // Destroys the missiles it still holds.
     ~ProjectileSalvo() override;
 
@@ -49,7 +51,7 @@ private:
 
 class ProjectileType68 : public ProjectileSalvo {
 public:
-    ProjectileType68(std::uint16_t missileCountValue, std::uint16_t mode);
+    ProjectileType68(std::uint16_t missileCountValue, std::uint16_t mode, std::int32_t depth = 0);
 };
 
 }  // namespace wf

@@ -187,8 +187,9 @@ ProjectileRepeater::ProjectileRepeater(const RepeaterSettings& settings)
     hopInterval = settings.hopInterval;
     keepSource = settings.keepSource;
     hopFilter = settings.hopFilter;
+    hopNestingDepth = settings.nestingDepth + 1;
     hopReady = false;
-    nextHop = CreateProjectile(static_cast<std::uint16_t>(hopIndex + 1), nullptr);
+    nextHop = CreateProjectile(static_cast<std::uint16_t>(hopIndex + 1), nullptr, hopNestingDepth);
     parentId = NoneObjectId;
     visualEffectName = std::string(NoVisualEffectName);
     visualEffectId = NoneObjectId;
@@ -205,7 +206,7 @@ void ProjectileRepeater::LaunchHop(Area* launchArea, const platform::Point& aimP
     hopWaitTicks = 0;
     static_cast<void>(LaunchProjectile(std::move(nextHop), launchArea, sourceId, targetId, aimPoint.x,
                                        aimPoint.y, hopHeight, hopVariant));
-    nextHop = CreateProjectile(static_cast<std::uint16_t>(hopIndex + 1), nullptr);
+    nextHop = CreateProjectile(static_cast<std::uint16_t>(hopIndex + 1), nullptr, hopNestingDepth);
     --hopsLeft;
     hopCountdown = hopInterval;
 }
@@ -306,10 +307,11 @@ void ProjectileRepeater::Finish() {
     DestroyProjectile();
 }
 
-ProjectileType81::ProjectileType81(std::uint16_t hopCount, std::uint16_t /*mode*/)
-    : ProjectileRepeater(RepeaterSettings{
-          static_cast<std::int16_t>(StrikeHopIndex), ProjectileNameFromText(RepeaterSpriteName),
-          static_cast<std::int16_t>(hopCount), StrikeHopInterval, true, ObjectSpecifier::Any}) {
+ProjectileType81::ProjectileType81(std::uint16_t hopCount, std::uint16_t /*mode*/, std::int32_t depth)
+    : ProjectileRepeater(RepeaterSettings{static_cast<std::int16_t>(StrikeHopIndex),
+                                          ProjectileNameFromText(RepeaterSpriteName),
+                                          static_cast<std::int16_t>(hopCount), StrikeHopInterval, true,
+                                          ObjectSpecifier::Any, depth}) {
     projectile_steps::SetLauncherLook(*this, ProjectileNameFromText(RepeaterLaunchSound));
     hopFilter = ObjectSpecifier();
     hopFilter.allegiance = StrikeFilterAllegiance;

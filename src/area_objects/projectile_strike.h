@@ -66,6 +66,9 @@ struct RepeaterSettings {
     std::int16_t hopInterval = 0;
     bool keepSource = false;
     ObjectSpecifier hopFilter;
+    // How far down a chain of projectiles the repeater was made; its hops
+    // are made one step further.
+    std::int32_t nestingDepth = 0;
 };
 
 class ProjectileRepeater : public FixedProjectile<AnimatedProjectile> {
@@ -92,6 +95,7 @@ public:
     // The hop last launched has arrived.
     bool hopReady = false;
     ObjectSpecifier hopFilter;
+    std::int32_t hopNestingDepth = 0;
     std::int32_t hopHeight = 0;
     std::uint16_t hopVariant = 0;
     // The rank of the nearest-object searches (1 = the nearest).
@@ -114,7 +118,7 @@ private:
 class ProjectileType81 : public ProjectileRepeater {
 public:
     // The mode is not used.
-    ProjectileType81(std::uint16_t hopCount, std::uint16_t mode);
+    ProjectileType81(std::uint16_t hopCount, std::uint16_t mode, std::int32_t depth = 0);
 };
 
 // The hop filter of a repeater launched by the source: the other side's

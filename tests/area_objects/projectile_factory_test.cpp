@@ -264,6 +264,49 @@ TEST_F(ProjectileFactoryTest, DepthBeyondTheLimitBuildsTheDefault) {
     EXPECT_EQ(tooDeep->projectileIndex, 21);
 }
 
+// A salvo's missiles and a repeater's hops are made one step further down
+// the chain than their maker: a missile whose burst makes the salvo again
+// ends the chain instead of doubling the projectiles without end.
+TEST_F(ProjectileFactoryTest, SalvosAndRepeatersMakeTheirProjectilesOneStepDeeper) {
+    ProjectileBodyKind3 missileBody{};
+    missileBody.common = MakeCommonPart(ProjectileRecordKind::Area, 22);
+    missileBody.animation = MakeAnimationPart("NONE");
+    missileBody.areaPart = MakeAreaPart();
+    missileBody.areaPart.burstProjectileType = 72;  // the salvo of five of itself
+    WriteResource("RESD", WriteProjectileKind3(missileBody));
+    WriteLists("", std::to_string(SalvoMissileIndex) + " RESD\n");
+
+    for (const std::int32_t depth : {0, MaxProjectileNesting - 1}) {
+        SCOPED_TRACE(depth);
+        const std::unique_ptr<Projectile> built = CreateProjectile(72, nullptr, depth);
+        const auto* salvo = dynamic_cast<const ProjectileSalvo*>(built.get());
+        ASSERT_NE(salvo, nullptr);
+        ASSERT_EQ(salvo->missiles.size(), 5u);
+        for (const std::unique_ptr<Projectile>& missile : salvo->missiles) {
+            const auto* area = dynamic_cast<const AreaProjectile*>(missile.get());
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(area->nestingDepth, depth + 1);
+        }
+    }
+    const std::unique_ptr<Projectile> deepest = CreateProjectile(72, nullptr, MaxProjectileNesting);
+    const auto* salvo = dynamic_cast<const ProjectileSalvo*>(deepest.get());
+    ASSERT_NE(salvo, nullptr);
+    for (const std::unique_ptr<Projectile>& missile : salvo->missiles) {
+        EXPECT_EQ(KindOf(*missile), std::type_index(typeid(DefaultProjectile)));
+    }
+
+    const std::unique_ptr<Projectile> shallowRepeater = CreateProjectile(81, nullptr, 0);
+    const std::unique_ptr<Projectile> deepRepeater = CreateProjectile(81, nullptr, MaxProjectileNesting);
+    const auto* shallow = dynamic_cast<const ProjectileRepeater*>(shallowRepeater.get());
+    const auto* deep = dynamic_cast<const ProjectileRepeater*>(deepRepeater.get());
+    ASSERT_NE(shallow, nullptr);
+    ASSERT_NE(deep, nullptr);
+    ASSERT_NE(shallow->nextHop, nullptr);
+    ASSERT_NE(deep->nextHop, nullptr);
+    EXPECT_NE(KindOf(*shallow->nextHop), std::type_index(typeid(DefaultProjectile)));
+    EXPECT_EQ(KindOf(*deep->nextHop), std::type_index(typeid(DefaultProjectile)));
+}
+
 // ---- Area projectiles.
 TEST_F(ProjectileFactoryTest, AnAreaProjectileOfAResourceTakesTheSourceTheNameAndTheDepth) {
     ProjectileBodyKind3 landed{};
