@@ -248,6 +248,7 @@ void CreatureStateMessage::Arrive(Creature& creature) {
     const platform::Point point = CellCentre(cell);
     world.travelInProgress = 1;
     creature.AddToArea(destination, &point, 0, creature.ChooseListKind());
+    creature.areaName = destination->name;
     creature.inTransit = false;
     world.travelInProgress = 0;
 }

@@ -27,6 +27,8 @@
 #include "engine/resource_types.h"
 #include "engine/session_transport.h"
 #include "messages/creature_state_message.h"
+#include "messages/creature_travel_messages.h"
+#include "messages/message_queue.h"
 #include "messages/text_door_store_messages.h"
 #include "platform/thread_services.h"
 #include "screens/game_screen.h"
@@ -311,6 +313,51 @@ TEST(SessionTravel, TheTravellersActionsInTheAreaLeftEndWithTheTravel) {
         EXPECT_EQ(creature->currentAction.opcode, NoActionOpcode);
         EXPECT_TRUE(creature->actionQueue.empty());
         EXPECT_EQ(creature->position, (platform::Point{6 * 16 + 8, 4 * 12 + 6})) << "where the travel put it";
+    });
+}
+
+// The messages that move world creatures: each one's target and destination.
+class AreaMoveRecorder : public MessageSendObserver {
+public:
+    explicit AreaMoveRecorder(MessageQueue& queue) : queue_(queue) { previous_ = queue_.SetSendObserver(this); }
+    ~AreaMoveRecorder() override { queue_.SetSendObserver(previous_); }
+    AreaMoveRecorder(const AreaMoveRecorder&) = delete;
+    AreaMoveRecorder& operator=(const AreaMoveRecorder&) = delete;
+
+    void OnSend(const GameMessage& message, bool /*localOnly*/) override {
+        if (const auto* move = dynamic_cast<const MoveToAreaMessage*>(&message)) {
+            moves.emplace_back(move->targetId, move->areaName.ToString());
+        }
+    }
+    std::vector<std::pair<std::int32_t, std::string>> moves;
+
+private:
+    MessageQueue& queue_;
+    MessageSendObserver* previous_ = nullptr;
+};
+
+// A world creature that travelled (placed in the new area without entering
+// it by name) is one of the new area's from then on: a script's move of
+// that area's world creatures takes it, a move of the old area's does not.
+TEST(SessionTravel, ATravellingWorldCreatureBelongsToTheAreaItArrivedIn) {
+    SessionTravelScene scene(1);
+    const std::int32_t traveller = scene.SeatCreature(Host, OldArea, {40, 30});
+    scene.session.On(Host, [&] { scene.session.GetWorld(Host).worldCreatures.push_back(traveller); });
+    test::TestTimeRun run;
+    scene.RunAtOnce(run, {{Host, scene.Travel(Host, traveller, {100, 50}, 4)}});
+    scene.session.On(Host, [&] {
+        World& world = scene.session.GetWorld(Host);
+        const Creature* creature = scene.CreatureOf(Host, traveller);
+        ASSERT_NE(creature, nullptr);
+        ASSERT_EQ(creature->area, world.FindArea(NewArea));
+        EXPECT_EQ(creature->areaName, ResourceName(NewArea));
+        AreaMoveRecorder recorder(scene.session.App(Host).messageQueue);
+        world.MoveWorldCreaturesOfArea(OldArea, NewArea, {0, 0}, NoObjectId);
+        EXPECT_TRUE(recorder.moves.empty()) << "it no longer stands in the old area";
+        world.MoveWorldCreaturesOfArea(NewArea, OldArea, {0, 0}, NoObjectId);
+        ASSERT_EQ(recorder.moves.size(), 1u);
+        EXPECT_EQ(recorder.moves[0], (std::pair<std::int32_t, std::string>{traveller, OldArea}));
+        scene.session.App(Host).messageQueue.Clear();
     });
 }
 
