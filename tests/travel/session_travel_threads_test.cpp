@@ -28,7 +28,6 @@
 #include "engine/session_transport.h"
 #include "messages/creature_state_message.h"
 #include "messages/creature_travel_messages.h"
-#include "messages/message_queue.h"
 #include "messages/text_door_store_messages.h"
 #include "platform/thread_services.h"
 #include "screens/game_screen.h"
@@ -316,26 +315,6 @@ TEST(SessionTravel, TheTravellersActionsInTheAreaLeftEndWithTheTravel) {
     });
 }
 
-// The messages that move world creatures: each one's target and destination.
-class AreaMoveRecorder : public MessageSendObserver {
-public:
-    explicit AreaMoveRecorder(MessageQueue& queue) : queue_(queue) { previous_ = queue_.SetSendObserver(this); }
-    ~AreaMoveRecorder() override { queue_.SetSendObserver(previous_); }
-    AreaMoveRecorder(const AreaMoveRecorder&) = delete;
-    AreaMoveRecorder& operator=(const AreaMoveRecorder&) = delete;
-
-    void OnSend(const GameMessage& message, bool /*localOnly*/) override {
-        if (const auto* move = dynamic_cast<const MoveToAreaMessage*>(&message)) {
-            moves.emplace_back(move->targetId, move->areaName.ToString());
-        }
-    }
-    std::vector<std::pair<std::int32_t, std::string>> moves;
-
-private:
-    MessageQueue& queue_;
-    MessageSendObserver* previous_ = nullptr;
-};
-
 // A world creature that travelled (placed in the new area without entering
 // it by name) is one of the new area's from then on: a script's move of
 // that area's world creatures takes it, a move of the old area's does not.
@@ -351,12 +330,19 @@ TEST(SessionTravel, ATravellingWorldCreatureBelongsToTheAreaItArrivedIn) {
         ASSERT_NE(creature, nullptr);
         ASSERT_EQ(creature->area, world.FindArea(NewArea));
         EXPECT_EQ(creature->areaName, ResourceName(NewArea));
-        AreaMoveRecorder recorder(scene.session.App(Host).messageQueue);
+        // Each move's target and destination.
+        std::vector<std::pair<std::int32_t, std::string>> moves;
+        test::MessageRecorder recorder(scene.session.App(Host).messageQueue);
+        recorder.inspect = [&](const GameMessage& message) {
+            if (const auto* move = dynamic_cast<const MoveToAreaMessage*>(&message)) {
+                moves.emplace_back(move->targetId, move->areaName.ToString());
+            }
+        };
         world.MoveWorldCreaturesOfArea(OldArea, NewArea, {0, 0}, NoObjectId);
-        EXPECT_TRUE(recorder.moves.empty()) << "it no longer stands in the old area";
+        EXPECT_TRUE(moves.empty()) << "it no longer stands in the old area";
         world.MoveWorldCreaturesOfArea(NewArea, OldArea, {0, 0}, NoObjectId);
-        ASSERT_EQ(recorder.moves.size(), 1u);
-        EXPECT_EQ(recorder.moves[0], (std::pair<std::int32_t, std::string>{traveller, OldArea}));
+        ASSERT_EQ(moves.size(), 1u);
+        EXPECT_EQ(moves[0], (std::pair<std::int32_t, std::string>{traveller, OldArea}));
         scene.session.App(Host).messageQueue.Clear();
     });
 }
