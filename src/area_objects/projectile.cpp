@@ -248,6 +248,11 @@ bool LaunchProjectile(std::unique_ptr<Projectile> projectile, Area* launchArea, 
     if (projectile == nullptr) {
         return false;
     }
+    if (LiveProjectileMark::Count() > MostLiveProjectiles) {
+        WriteDebugLogLine("projectile of index %u not launched: %zu projectiles are alive",
+                          static_cast<unsigned>(projectile->projectileIndex), LiveProjectileMark::Count());
+        return false;
+    }
     // The projectile ends itself from here on.
     return projectile.release()->Launch(launchArea, launchSourceId, launchTargetId, targetX, targetY,
                                         launchHeight, variant);

@@ -21,6 +21,8 @@
 // the next object. Draw runs on the drawing thread with the projectile held
 // for reading.
 #include <array>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +41,20 @@ namespace wf {
 
 class Area;
 class Effect;
+
+// Counts the projectiles alive: each projectile holds one.
+class LiveProjectileMark {
+public:
+    LiveProjectileMark() noexcept { count_.fetch_add(1, std::memory_order_relaxed); }
+    LiveProjectileMark(const LiveProjectileMark& /*other*/) noexcept : LiveProjectileMark() {}
+    LiveProjectileMark& operator=(const LiveProjectileMark& /*other*/) noexcept { return *this; }
+    ~LiveProjectileMark() { count_.fetch_sub(1, std::memory_order_relaxed); }
+    // The projectiles alive now, launched or not yet.
+    [[nodiscard]] static std::size_t Count() noexcept { return count_.load(std::memory_order_relaxed); }
+
+private:
+    static inline std::atomic<std::size_t> count_{0};
+};
 
 class Projectile : public AreaObject {
 public:
@@ -144,6 +160,8 @@ public:
     std::int32_t visualEffectId = NoneObjectId;
 
 protected:
+    LiveProjectileMark liveMark_;
+
     // Ends the projectile: a registered one leaves its area and the object
     // table and is deleted with the world's deferred deletion; an
     // unregistered one is deleted at once. The caller touches nothing of it
@@ -171,7 +189,8 @@ public:
 };
 
 // Launches a projectile that the caller hands over; answers Launch's answer
-// (false for a null projectile).
+// (false for a null projectile). With MostLiveProjectiles alive besides it
+// the projectile is destroyed unlaunched (false, one debug-log line).
 bool LaunchProjectile(std::unique_ptr<Projectile> projectile, Area* launchArea, std::int32_t launchSourceId,
                       std::int32_t launchTargetId, std::int32_t targetX, std::int32_t targetY,
                       std::int32_t launchHeight, std::uint16_t variant);

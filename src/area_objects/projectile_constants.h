@@ -141,6 +141,11 @@ inline constexpr std::uint8_t FilterSecondMiddle = 198;
 // follow-up type that names itself stops here: the deeper one is a
 // DefaultProjectile).
 inline constexpr std::int32_t MaxProjectileNesting = 4;
+// The most projectiles alive at once; a launch beyond it is refused. Far
+// above any fight, it stops data whose projectiles (or the spells their
+// effects cast) make more projectiles at every step from filling memory and
+// the areas' lists.
+inline constexpr std::size_t MostLiveProjectiles = 512;
 // The gradient that colour range 0 of most fixed classes shows.
 inline constexpr std::uint16_t FixedClassGradient = 67;
 // ProjectileType79: never drawn; its travelling visual effect is what is seen.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "area_objects/projectile_factory.h"
 #include "area_objects/projectile_ref.h"
@@ -181,6 +183,32 @@ TEST_F(ProjectileBaseTest, DefaultProjectileDeliversAtOnceAndIsNeverPlaced) {
     for (std::uint8_t kind = 0; kind < 3; ++kind) {
         EXPECT_TRUE(area->pendingAdditions[kind].IsEmpty());
     }
+}
+
+// Projectiles that make projectiles at every step (a burst of itself, the
+// spells their effects cast) stop at a bound of live projectiles: beyond it
+// a launch is refused and the projectile ends with its effects undelivered.
+TEST_F(ProjectileBaseTest, ALaunchBeyondTheMostLiveProjectilesIsRefused) {
+    Creature* source = NewAnimatedCreature({100, 100});
+    Creature* target = NewAnimatedCreature({200, 100});
+    area->UpdateObjectLists();
+    const auto launch = [&] {
+        std::unique_ptr<Projectile> projectile = CreateProjectile(1, source);
+        projectile->AddEffect(MakeEffect(10));
+        return LaunchProjectile(std::move(projectile), area, source->id, target->id, 0, 0, 0, 0);
+    };
+    std::vector<std::unique_ptr<Projectile>> held;
+    while (LiveProjectileMark::Count() + 1 < MostLiveProjectiles) {
+        held.push_back(std::make_unique<Projectile>());
+    }
+    EXPECT_TRUE(launch()) << "the last one within the bound";
+    ASSERT_EQ(messages.deliveries.size(), 1u);
+    held.push_back(std::make_unique<Projectile>());
+    EXPECT_FALSE(launch());
+    EXPECT_EQ(messages.deliveries.size(), 1u) << "nothing delivered";
+    held.clear();
+    EXPECT_TRUE(launch());
+    EXPECT_EQ(messages.deliveries.size(), 2u);
 }
 
 TEST_F(ProjectileBaseTest, PlainProjectileLaunchPlacesNothing) {
