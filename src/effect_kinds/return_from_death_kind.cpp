@@ -72,6 +72,7 @@ void StandBesideProtagonist(Creature& creature, Creature& protagonist) {
         } else {
             creature.RemoveFromArea();
             creature.AddToArea(area, &place, 0, creature.ChooseListKind());
+            creature.areaName = area->name;
         }
         world->placingRevivedCreature = false;
     }

@@ -121,6 +121,7 @@ void World::PlaceMember(Creature& creature, Area& area, std::int16_t slot, bool 
     }
     const bool lying = (creature.baseStateFlags & DeadState) != 0 && creature.AnimationShowsLyingState() != 0;
     creature.AddToArea(&area, &point, 0, lying ? GroundListKind : creature.ChooseListKind());
+    creature.areaName = area.name;
     worldState.destinationName = area.name;
     worldStateValue = -1;
     placingCreature = 0;

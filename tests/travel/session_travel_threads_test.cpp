@@ -321,7 +321,11 @@ TEST(SessionTravel, TheTravellersActionsInTheAreaLeftEndWithTheTravel) {
 TEST(SessionTravel, ATravellingWorldCreatureBelongsToTheAreaItArrivedIn) {
     SessionTravelScene scene(1);
     const std::int32_t traveller = scene.SeatCreature(Host, OldArea, {40, 30});
-    scene.session.On(Host, [&] { scene.session.GetWorld(Host).worldCreatures.push_back(traveller); });
+    scene.session.On(Host, [&] {
+        scene.session.GetWorld(Host).worldCreatures.push_back(traveller);
+        // It remembers the area it stands in, as one that entered it does.
+        scene.CreatureOf(Host, traveller)->areaName = ResourceName(OldArea);
+    });
     test::TestTimeRun run;
     scene.RunAtOnce(run, {{Host, scene.Travel(Host, traveller, {100, 50}, 4)}});
     scene.session.On(Host, [&] {
