@@ -87,5 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         End(world, imported);
     }
     world.FlushDeletes();
+    // Each input is a game of its own: a game's table serves 32,767
+    // registrations until the next game clears it, and a long run would use
+    // them up.
+    world.objectTable.RemoveAll();
     return 0;
 }
