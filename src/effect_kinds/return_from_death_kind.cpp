@@ -71,8 +71,7 @@ void StandBesideProtagonist(Creature& creature, Creature& protagonist) {
             creature.SetPosition(place.x, place.y, 1, 0, 1);
         } else {
             creature.RemoveFromArea();
-            creature.AddToArea(area, &place, 0, creature.ChooseListKind());
-            creature.areaName = area->name;
+            creature.EnterArea(area, place, creature.facing);  // faced below
         }
         world->placingRevivedCreature = false;
     }

@@ -250,10 +250,10 @@ void SessionTransition::PlaceCreature(Creature& creature, Area& destination,
                                        creature.GetFootprintSize(), direction);
     const platform::Point point{cell.x * SearchCellWidth + SearchCellWidth / 2,
                                 cell.y * SearchCellHeight + SearchCellHeight / 2};
-    creature.AddToArea(&destination, &point, 0, creature.ChooseListKind());
-    // It is one of the destination's creatures from now on: the areas'
-    // loading and the scripts' moves of world creatures go by this name.
-    creature.areaName = destination.name;
+    // Entered, not only placed: it is one of the destination's creatures from
+    // now on, and the areas' loading and the scripts' moves of world
+    // creatures go by the area it names. Its facing is set below.
+    creature.EnterArea(&destination, point, creature.facing);
     // The walk that led here is over: the creature stands at its place (a
     // search given up can leave the walking pose behind it).
     if (creature.currentSequence == WalkSequence) {
